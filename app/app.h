@@ -1,0 +1,16 @@
+// The program's spine: the window, start-up, the frame loop, shutdown, and the composition
+// of every frame with its head-up display.
+#pragma once
+
+#include "platform/win32.h"
+
+extern HWND MainWindow;
+
+void LogRunStart();
+void RunGame();
+void LogRunEnd();
+
+// [0] the front ground strip, [1] the rear one; pixels, 0 to 639.
+extern int ScrollOffset[2];
+void ComposeFrame();
+void DrawScore();

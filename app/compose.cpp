@@ -1,0 +1,57 @@
+#include "app/app.h"
+#include "app/input.h"
+#include "display/display.h"
+#include "game/game.h"
+#include "game/objects.h"
+#include "images/image_store.h"
+#include "images/sprite.h"
+#include "text/text.h"
+
+#include <cstring>
+
+int ScrollOffset[2] = {0, 20};
+
+namespace {
+
+constexpr unsigned char SKY_COLOUR = 11;
+constexpr int HUD_COLOUR = 24;
+
+// Two copies 640 pixels apart cover the screen at every offset; at 0 one copy covers it.
+void DrawGroundStrip(int offset, int y) {
+    if (offset == 0) {
+        DrawSprite(0, y, FrameTable[5][0]);
+        return;
+    }
+    DrawSprite(-offset, y, FrameTable[5][0]);
+    DrawSprite(640 - offset, y, FrameTable[5][0]);
+}
+
+} // namespace
+
+void ComposeFrame() {
+    ScrollOffset[0] += 8;
+    ScrollOffset[1] += 5;
+    for (int& offset : ScrollOffset) {
+        if (offset >= 640) {
+            offset -= 640;
+        }
+    }
+    ClearFrame(SKY_COLOUR);
+    DrawGroundStrip(ScrollOffset[1], 364);
+    GameTick();
+    DrawGroundStrip(ScrollOffset[0], 394);
+    DrawScore();
+    for (int i = 0; i <= Lives - 2; ++i) {
+        DrawSprite(10 + 5 * i, 10, FrameTable[2][1]);
+    }
+    DrawText(180, 460, 0, HUD_COLOUR, "Esc push == Exit Mouse Click == Fire");
+    DrawSprite(MouseX - 6, MouseY - 6, FrameTable[2][0]);
+}
+
+void DrawScore() {
+    char text[100];
+    wsprintfA(text, "SCORE :%d", Score);
+    // Single-byte characters are 8 pixels wide, so the right edge stays at x = 630.
+    int x = 630 - 8 * static_cast<int>(std::strlen(text));
+    DrawText(x, 10, 0, HUD_COLOUR, "%s", text);
+}

@@ -1,0 +1,9 @@
+// The report file "보고서.txt": one line per message, CP949, CR LF, written line by line.
+#pragma once
+
+#include "platform/win32.h"
+
+void LogLine(const char* text);
+unsigned char LogStatus(unsigned char result, const char* text);
+unsigned char LogPrintf(unsigned char result, const char* format, ...) PRINTF_LIKE(2, 3);
+bool FileExists(const char* path);

@@ -1,0 +1,66 @@
+#include "app/app.h"
+#include "app/input.h"
+#include "app/report.h"
+#include "display/display.h"
+#include "platform/files.h"
+
+HWND MainWindow;
+
+namespace {
+
+const char ProjectName[] = "Tevrolin";
+const char ReportFileName[] = "보고서.txt";
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    WNDCLASSEXA windowClass;
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(nullptr, "pravlen.ico");
+    windowClass.hIconSm = LoadIconA(nullptr, "pravlen.ico");
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = ProjectName;
+    RegisterClassExA(&windowClass);
+
+    MainWindow =
+        CreateWindowExA(0, ProjectName, ProjectName, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    ShowWindow(MainWindow, showCommand);
+    UpdateWindow(MainWindow);
+    ShowCursor(FALSE);
+
+    LogRunStart();
+    RunGame();
+    LogRunEnd();
+    return 0;
+}
+
+void LogRunStart() {
+    if (FileExists(ReportFileName)) {
+        PlatformRemoveFile(ReportFileName);
+    }
+    LogPrintf(0, "프로젝트 %s 시작", ProjectName);
+}
+
+void LogRunEnd() {
+    DWORD elapsed = timeGetTime() - StartTime;
+    LogPrintf(0, "\n프로젝트 %s 정상 종료", ProjectName);
+    DWORD seconds = elapsed / 1000;
+    LogPrintf(0, "\n프로그램 진행시간 %d초", static_cast<int>(seconds));
+    // A run shorter than a second has no whole seconds to divide by; its rate is then taken
+    // over the milliseconds it lasted, so the line always shows a number.
+    double average = 0.0;
+    if (seconds != 0) {
+        average = FrameCount / static_cast<double>(seconds);
+    } else if (elapsed != 0) {
+        average = FrameCount * 1000.0 / static_cast<double>(elapsed);
+    }
+    LogPrintf(0, "평균 초당 프레임 %f프레임", average);
+}

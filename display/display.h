@@ -1,0 +1,27 @@
+// The exclusive 640 x 480 x 8 display: set-up, presentation, release, palette and the pixel
+// primitives. All drawing writes palette indices at BackBits + RowOffset[y] + x.
+#pragma once
+
+#include "platform/ddraw.h"
+#include "platform/win32.h"
+
+extern LPDIRECTDRAW DirectDrawObject;
+extern LPDIRECTDRAWSURFACE PrimarySurface;
+extern LPDIRECTDRAWSURFACE BackSurface;
+extern unsigned char* BackBits;
+extern int Pitch;
+extern int RowOffset[480];
+extern DWORD StartTime;
+extern double FrameCount;
+
+void DisplayInit();
+void LockBackBuffer();
+void PresentFrame();
+void DisplayShutdown();
+// False when there is no display to draw on or show (a failed set-up); the frame loop ends.
+bool DisplayReady();
+
+void ApplyPalette(const unsigned char* table);
+
+void PutPixel(int x, int y, unsigned char colour);
+void ClearFrame(unsigned char colour);

@@ -1,0 +1,214 @@
+// Window, message queue, clock and formatting of the in-memory backend.
+#include "platform/headless.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+namespace {
+
+struct HeadlessWindowState {
+    bool created = false;
+    bool destroyed = false;
+    WNDPROC procedure = nullptr;
+};
+
+HeadlessWindowState Window;
+WNDPROC RegisteredProcedure = nullptr;
+std::deque<MSG> Queue;
+DWORD Clock = 0;
+int CursorCount = 0;
+std::vector<std::string> Calls;
+
+// Handles are tokens only; nothing reads through them.
+HWND WindowHandle() {
+    return reinterpret_cast<HWND>(&Window);
+}
+
+std::string Text(LPCSTR s) {
+    if (s == nullptr) {
+        return "null";
+    }
+    if (reinterpret_cast<std::uintptr_t>(s) < 0x10000) {
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(s));
+    }
+    return std::string("\"") + s + "\"";
+}
+
+} // namespace
+
+void HeadlessLogCall(const std::string& line) {
+    Calls.push_back(line);
+}
+const std::vector<std::string>& HeadlessCallLog() {
+    return Calls;
+}
+void HeadlessClearCallLog() {
+    Calls.clear();
+}
+
+HINSTANCE HeadlessInstance() {
+    static int token;
+    return reinterpret_cast<HINSTANCE>(&token);
+}
+
+void HeadlessPostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{};
+    msg.hwnd = Window.created ? WindowHandle() : nullptr;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = Clock;
+    Queue.push_back(msg);
+}
+
+void HeadlessKeyDown(int virtualKey) {
+    HeadlessPostMessage(WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 0);
+}
+void HeadlessKeyUp(int virtualKey) {
+    HeadlessPostMessage(WM_KEYUP, static_cast<WPARAM>(virtualKey), 0);
+}
+void HeadlessMouseMove(int x, int y) {
+    HeadlessPostMessage(
+        WM_MOUSEMOVE, 0,
+        static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | (static_cast<DWORD>(x) & 0xFFFF)));
+}
+void HeadlessLeftDown() {
+    HeadlessPostMessage(WM_LBUTTONDOWN, 0, 0);
+}
+void HeadlessLeftUp() {
+    HeadlessPostMessage(WM_LBUTTONUP, 0, 0);
+}
+void HeadlessCloseWindow() {
+    HeadlessPostMessage(WM_CLOSE, 0, 0);
+}
+std::size_t HeadlessPendingMessages() {
+    return Queue.size();
+}
+
+void HeadlessSetTime(DWORD milliseconds) {
+    Clock = milliseconds;
+}
+void HeadlessAdvanceTime(DWORD milliseconds) {
+    Clock += milliseconds;
+}
+DWORD HeadlessTime() {
+    return Clock;
+}
+
+HWND HeadlessWindow() {
+    return Window.created ? WindowHandle() : nullptr;
+}
+bool HeadlessWindowDestroyed() {
+    return Window.destroyed;
+}
+int HeadlessCursorShowCount() {
+    return CursorCount;
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    HeadlessLogCall("RegisterClassExA(" + Text(windowClass->lpszClassName) + ")");
+    RegisteredProcedure = windowClass->lpfnWndProc;
+    return 1;
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+    HeadlessLogCall("CreateWindowExA(" + std::to_string(exStyle) + ", " + Text(className) + ", " +
+                    Text(windowName) + ", " + std::to_string(style) + ", " + std::to_string(x) +
+                    ", " + std::to_string(y) + ", " + std::to_string(width) + ", " +
+                    std::to_string(height) + ")");
+    if (RegisteredProcedure == nullptr) {
+        return nullptr;
+    }
+    Window.created = true;
+    Window.destroyed = false;
+    Window.procedure = RegisteredProcedure;
+    for (MSG& msg : Queue) {
+        msg.hwnd = WindowHandle();
+    }
+    Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
+    return WindowHandle();
+}
+
+BOOL ShowWindow(HWND, int showCommand) {
+    HeadlessLogCall("ShowWindow(" + std::to_string(showCommand) + ")");
+    return FALSE;
+}
+
+BOOL UpdateWindow(HWND) {
+    HeadlessLogCall("UpdateWindow()");
+    return TRUE;
+}
+
+int ShowCursor(BOOL show) {
+    HeadlessLogCall("ShowCursor(" + std::to_string(show) + ")");
+    CursorCount += show ? 1 : -1;
+    return CursorCount;
+}
+
+HICON LoadIconA(HINSTANCE, LPCSTR name) {
+    HeadlessLogCall("LoadIconA(" + Text(name) + ")");
+    static int token;
+    return reinterpret_cast<HICON>(&token);
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
+    HeadlessLogCall("LoadCursorA(" + Text(name) + ")");
+    static int token;
+    return reinterpret_cast<HCURSOR>(&token);
+}
+
+HGDIOBJ GetStockObject(int object) {
+    HeadlessLogCall("GetStockObject(" + std::to_string(object) + ")");
+    static int token;
+    return &token;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_CLOSE && Window.created && !Window.destroyed) {
+        Window.destroyed = true;
+        Window.procedure(window, WM_DESTROY, 0, 0);
+    }
+    return 0;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
+    if (Queue.empty()) {
+        return FALSE;
+    }
+    *msg = Queue.front();
+    if (removeMessage & PM_REMOVE) {
+        Queue.pop_front();
+    }
+    return TRUE;
+}
+
+// The game only asks for a message after PeekMessageA has seen one, so an empty queue here
+// means a test drove the pump by hand; it then gets a quit message instead of a hang.
+BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
+    if (Queue.empty()) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        return FALSE;
+    }
+    *msg = Queue.front();
+    Queue.pop_front();
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!Window.created || Window.procedure == nullptr) {
+        return 0;
+    }
+    return Window.procedure(WindowHandle(), msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD timeGetTime() {
+    return Clock;
+}

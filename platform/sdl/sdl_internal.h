@@ -1,0 +1,16 @@
+// What the parts of the desktop backend share: the one SDL window and its state.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <SDL.h>
+
+// The game window (null before CreateWindowExA or after SDL failed to start).
+SDL_Window* SdlWindow();
+// True once the window was destroyed (a close from the desktop); it is then only hidden,
+// so that the display can still be released in order.
+bool SdlWindowDestroyed();
+// Switches between desktop full screen and a window (Alt+Enter).
+void SdlToggleFullscreen();
+// Reports an SDL failure once, on stderr, with SDL's own message.
+void SdlReportError(const char* what);

@@ -1,0 +1,113 @@
+#include "tests/support/test_support.h"
+
+#include "platform/headless.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TempDirectory::TempDirectory() {
+    previous_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "tevrolin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    path_ = pattern;
+    fs::current_path(path_);
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    // A test may have made the directory read-only; give the rights back before removing it.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string Convert(const std::string& text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("iconv cannot convert");
+    }
+    std::string in = text;
+    std::string out(in.size() * 4 + 4, '\0');
+    char* src = in.data();
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1)) {
+        throw std::runtime_error("text not convertible: " + text);
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+} // namespace
+
+std::string Cp949(const std::string& utf8) {
+    return Convert(utf8, "CP949", "UTF-8");
+}
+std::string Utf8(const std::string& cp949) {
+    return Convert(cp949, "UTF-8", "CP949");
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool NativeFileExists(const std::string& path) {
+    return fs::exists(path);
+}
+
+std::string ReadReport() {
+    return ReadFileBytes("보고서.txt");
+}
+
+std::vector<std::string> ReadReportLines() {
+    std::string bytes = ReadReport();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string DataDirectory() {
+    return TEVROLIN_DATA_DIR;
+}
+
+void CopyDataDirectoryHere() {
+    for (const auto& entry : fs::directory_iterator(DataDirectory())) {
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+int RunWinMain() {
+    static char commandLine[] = "";
+    return WinMain(HeadlessInstance(), nullptr, commandLine, SW_SHOWDEFAULT);
+}

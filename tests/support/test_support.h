@@ -1,0 +1,41 @@
+// Helpers shared by the tests: a fresh working directory per test, CP949 texts, files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Creates an empty directory under the system's temporary directory and makes it the
+// current one for the object's lifetime; everything in it is removed afterwards.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// The CP949 bytes of a UTF-8 text (tests are UTF-8 sources; the game holds CP949).
+std::string Cp949(const std::string& utf8);
+// The UTF-8 text of CP949 bytes, for readable failure messages.
+std::string Utf8(const std::string& cp949);
+
+// Whole files by their native (UTF-8) names; a missing file reads as empty.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool NativeFileExists(const std::string& path);
+
+// The report file of the current directory, as bytes, and split into lines at CR LF.
+std::string ReadReport();
+std::vector<std::string> ReadReportLines();
+
+// The data directory the tools build, and a copy of it into the current directory.
+std::string DataDirectory();
+void CopyDataDirectoryHere();
+
+// Runs the game's entry point on the headless backend; returns its exit code.
+int RunWinMain();
