@@ -1,11 +1,51 @@
-// Placeholder until the game lands.
-#include "game/angles.h"
+// One frame of the game.
+#include "app/input.h"
 #include "game/game.h"
 #include "game/objects.h"
 
-int Lives = 20;
-int Score = 0;
-DWORD LastSpawnTime;
+namespace {
 
-void BuildTrigTables() {}
-void GameTick() {}
+constexpr DWORD SPAWN_INTERVAL = 1000;
+constexpr int PLAYER_STEP = 2;
+
+// Each key on its own, so opposite keys cancel; the figure is not held to the screen.
+void MovePlayer() {
+    if (IsKeyDown('W')) {
+        Player.y = static_cast<std::int16_t>(Player.y - PLAYER_STEP);
+    }
+    if (IsKeyDown('S')) {
+        Player.y = static_cast<std::int16_t>(Player.y + PLAYER_STEP);
+    }
+    if (IsKeyDown('A')) {
+        Player.x = static_cast<std::int16_t>(Player.x - PLAYER_STEP);
+    }
+    if (IsKeyDown('D')) {
+        Player.x = static_cast<std::int16_t>(Player.x + PLAYER_STEP);
+    }
+}
+
+} // namespace
+
+void GameTick() {
+    // Unsigned, so the interval survives a wrap of the millisecond clock.
+    if (timeGetTime() - LastSpawnTime > SPAWN_INTERVAL) {
+        SpawnEnemy();
+        LastSpawnTime = timeGetTime();
+    }
+    for (EnemyRecord& enemy : Enemy) {
+        if (enemy.active) {
+            UpdateEnemy(enemy);
+        }
+    }
+    DrawEnemies();
+    MovePlayer();
+    if (LeftButton == 2) {
+        PlayerShoot(MouseX, MouseY);
+        Player.firing = 1;
+        Player.fireCounter = 0;
+        LeftButton = 0;
+    }
+    DrawPlayer();
+    UpdateBullets();
+    UpdateParticles();
+}

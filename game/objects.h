@@ -1,5 +1,75 @@
-// The one game a run plays: player, pools, lives, score, the random generator.
+// The one game a run plays: the player, the enemy, bullet and particle pools, lives, score,
+// the random generator, and the bullet and particle passes.
 #pragma once
 
+#include <cstdint>
+
+// Positions of bullets, particles and falling enemies are 24.8 fixed point: 256 units per
+// pixel, turned into pixels by an arithmetic shift right by 8.
+
+struct PlayerRecord {
+    std::int16_t x;
+    std::int16_t y;
+    std::uint8_t fireCounter;
+    std::uint8_t firing;
+};
+
+enum EnemyState : std::uint8_t { Moving = 0, Attacking = 1, Dying = 2, Retreating = 3 };
+
+struct EnemyRecord {
+    std::uint8_t active;
+    // Pixels; 24.8 fixed point while Dying.
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t targetX;
+    // While Dying: the fall speed, 24.8 units per frame, positive downward.
+    std::int32_t targetY;
+    std::uint8_t kind;
+    std::uint8_t counter;
+    std::uint8_t state;
+    std::int16_t hitPoints;
+};
+
+struct BulletRecord {
+    std::uint8_t active;
+    std::int32_t x;
+    std::int32_t y;
+    std::uint8_t colour;
+    std::uint16_t angle;
+};
+
+struct ParticleRecord {
+    std::uint8_t active;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t vx;
+    std::int32_t vy;
+};
+
+constexpr int ENEMY_COUNT = 5;
+constexpr int BULLET_COUNT = 1000;
+constexpr int PARTICLE_COUNT = 50000;
+
+extern PlayerRecord Player;
 extern int Lives;
 extern int Score;
+extern EnemyRecord Enemy[ENEMY_COUNT];
+extern BulletRecord Bullet[BULLET_COUNT];
+extern ParticleRecord Particle[PARTICLE_COUNT];
+extern std::uint32_t RandomState;
+
+// 0 to 32767; the only source of random numbers, never reseeded.
+int NextRandom();
+// Inclusive, with the corners in either order.
+bool PointInRect(int px, int py, int x1, int y1, int x2, int y2);
+
+// Enemy shots from the sprite position (ex, ey) at the player's sprite position (px, py);
+// the spread shots leave 8 x k degrees beside the aim.
+void FireAimedBullet(int ex, int ey, int px, int py);
+void FireSpreadLeft(int ex, int ey, int px, int py, int k);
+void FireSpreadRight(int ex, int ey, int px, int py, int k);
+// Up to 100 particles at the pixel position (x, y).
+void SpawnBurst(int x, int y);
+void UpdateBullets();
+void UpdateParticles();
+void DrawParticle(const ParticleRecord& particle);

@@ -1,0 +1,93 @@
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using ParticlesTest = GameTest;
+
+ParticleRecord& PlaceParticle(int slot, int x, int y, int vx, int vy) {
+    ParticleRecord& p = Particle[slot];
+    p = {1, x, y, vx, vy};
+    return p;
+}
+
+TEST_F(ParticlesTest, RemovedOnlyBelowRow480) {
+    struct {
+        int y;
+        bool stays;
+    } cases[] = {{480 * 256 + 255, true}, {481 * 256, false}, {-5000 * 256, true}};
+    for (auto c : cases) {
+        // vy is -80 so that gravity brings it back to 0 and y lands where it started.
+        ParticleRecord& p = PlaceParticle(0, -900 * 256, c.y + 80, 0, -80);
+        UpdateParticles();
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.vy, 0);
+        EXPECT_EQ(p.active, c.stays ? 1 : 0) << c.y;
+    }
+}
+
+TEST_F(ParticlesTest, MotionAndGravity) {
+    ParticleRecord& p = PlaceParticle(4, 1000, 2000, -300, -500);
+    UpdateParticles();
+    EXPECT_EQ(p.x, 700);
+    EXPECT_EQ(p.y, 1500);
+    EXPECT_EQ(p.vy, -420);
+}
+
+TEST_F(ParticlesTest, BurstTakesTwoDrawsPerParticle) {
+    SpawnBurst(10, 20);
+    EXPECT_EQ(ActiveParticles(), 100);
+    // The first two draws are 41 and 18467.
+    EXPECT_EQ(Particle[0].vy, -41);
+    EXPECT_EQ(Particle[0].vx, 300 - 467);
+    EXPECT_EQ(Particle[0].x, 10 * 256);
+    EXPECT_EQ(Particle[0].y, 20 * 256);
+    EXPECT_EQ(Particle[100].active, 0);
+}
+
+TEST_F(ParticlesTest, BurstIntoThirtyFreeSlotsPlacesThirtyAndDrawsSixty) {
+    for (ParticleRecord& p : Particle) {
+        p.active = 1;
+    }
+    for (int i = 0; i < 30; ++i) {
+        Particle[i * 1000 + 17].active = 0;
+    }
+    std::uint32_t before = RandomState;
+    SpawnBurst(5, 5);
+    EXPECT_EQ(DrawsBetween(before, RandomState), 60);
+    EXPECT_EQ(ActiveParticles(), PARTICLE_COUNT);
+    EXPECT_EQ(Particle[29017].x, 5 * 256);
+}
+
+TEST_F(ParticlesTest, BurstSkipsTakenSlots) {
+    Particle[0].active = 1;
+    Particle[0].x = 12345;
+    Particle[2].active = 1;
+    SpawnBurst(1, 1);
+    EXPECT_EQ(Particle[0].x, 12345);
+    EXPECT_EQ(Particle[1].x, 256);
+    EXPECT_EQ(Particle[102].active, 0);
+    EXPECT_EQ(Particle[101].active, 1);
+}
+
+TEST_F(ParticlesTest, EachParticleDrawsFiveFlickeringPixelsAlsoWhenRemoved) {
+    PlaceParticle(0, 100 * 256, 100 * 256, 0, 0);
+    PlaceParticle(1, 200 * 256, 481 * 256, 0, 0);
+    std::uint32_t before = RandomState;
+    bool drawing = PutPixelDraws();
+    TestScreen screen;
+    UpdateParticles();
+    EXPECT_EQ(Particle[1].active, 0);
+    EXPECT_EQ(DrawsBetween(before, RandomState), 10);
+    if (!drawing) {
+        GTEST_SKIP() << "no pixel primitives yet";
+    }
+    const int plus[5][2] = {{100, 100}, {101, 100}, {99, 100}, {100, 101}, {100, 99}};
+    for (const auto& p : plus) {
+        unsigned char c = screen.at(p[0], p[1]);
+        EXPECT_GE(c, 89);
+        EXPECT_LE(c, 94);
+    }
+    EXPECT_EQ(screen.changedPixels(), 5);
+}
+
+} // namespace
