@@ -1,15 +1,17 @@
-// Placeholder until the image store lands.
 #include "images/image_store.h"
-#include "images/sprite.h"
 
-unsigned char SpriteArena[1000000];
+#include <cstring>
+
+unsigned char SpriteArena[ARENA_SIZE];
 int ArenaUsed;
-unsigned char PageFrameCount[100];
-int FrameTable[100][100];
+unsigned char PageFrameCount[PAGE_COUNT];
+int FrameTable[PAGE_COUNT][FRAMES_PER_PAGE];
 int BackgroundOffset;
+unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
-void ClearImageStore() {}
-void LoadImageList(const char*) {}
-void LoadAniFile(int, const char*) {}
-void LoadPcx(const char*) {}
-void DrawSprite(int, int, int) {}
+// ArenaUsed stays: the store only ever grows within a run.
+void ClearImageStore() {
+    std::memset(PageFrameCount, 0, sizeof PageFrameCount);
+    std::memset(FrameTable, 0, sizeof FrameTable);
+    std::memset(SpriteArena, 0, sizeof SpriteArena);
+}

@@ -2,15 +2,33 @@
 // picture stored behind the frames.
 #pragma once
 
-constexpr unsigned char TRANSPARENT_INDEX = 255;
+#include <cstdio>
 
-extern unsigned char SpriteArena[1000000];
+constexpr unsigned char TRANSPARENT_INDEX = 255;
+constexpr int ARENA_SIZE = 1000000;
+constexpr int PAGE_COUNT = 100;
+constexpr int FRAMES_PER_PAGE = 100;
+// A list line with its CR and the NUL behind it.
+constexpr int LINE_BUFFER_SIZE = 100;
+constexpr int PCX_WIDTH = 640;
+constexpr int PCX_HEIGHT = 480;
+constexpr int PCX_PICTURE_SIZE = PCX_WIDTH * PCX_HEIGHT;
+constexpr int PCX_PALETTE_SIZE = 768;
+
+extern unsigned char SpriteArena[ARENA_SIZE];
 extern int ArenaUsed;
-extern unsigned char PageFrameCount[100];
-extern int FrameTable[100][100];
+extern unsigned char PageFrameCount[PAGE_COUNT];
+extern int FrameTable[PAGE_COUNT][FRAMES_PER_PAGE];
 extern int BackgroundOffset;
+// The colour table of the last PCX picture read, the one handed to ApplyPalette.
+extern unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
 void ClearImageStore();
+
+// Reads the next CR LF line of stream into buffer (LINE_BUFFER_SIZE bytes). True when the
+// line reached the end of the file, in which case it is not to be used. A line too long for
+// the buffer is read to its end, the buffer keeps its first bytes and *tooLong is set.
+bool ReadTextLine(std::FILE* stream, char* buffer, bool* tooLong = nullptr);
 void LoadImageList(const char* path);
 void LoadAniFile(int page, const char* name);
 void LoadPcx(const char* path);

@@ -1,0 +1,118 @@
+#include "display/display.h"
+#include "images/image_store.h"
+#include "images/sprite.h"
+
+#include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// Bit i set where pixel i of the count (at most 64) bytes is opaque. Sixteen bytes are
+// compared at a time; a short tail is compared through a load that ends at the tail's end
+// and reaches back into the bytes before it (offset of them belong to the row), so no byte
+// outside the row's visible part is read.
+std::uint64_t OpaqueMask(const unsigned char* source, int count, int offset) {
+    const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
+    std::uint64_t clear = 0;
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        unsigned bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, transparent)));
+        clear |= static_cast<std::uint64_t>(bits) << i;
+    }
+    int tail = count - i;
+    if (tail > 0) {
+        if (offset + count >= 16) {
+            // The 16 bytes ending at the block's end lie within the row's visible part.
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + count - 16));
+            unsigned bits =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, transparent)));
+            clear |= static_cast<std::uint64_t>(bits >> (16 - tail)) << i;
+        } else {
+            for (int j = i; j < count; ++j) {
+                clear |= static_cast<std::uint64_t>(source[j] == TRANSPARENT_INDEX) << j;
+            }
+        }
+    }
+    std::uint64_t valid = count == 64 ? ~0ull : (1ull << count) - 1;
+    return ~clear & valid;
+}
+
+// One opaque run as one block: whole 16-, 8-, 4- or 2-byte words, the last one overlapping
+// the one before so that no byte outside the run is written.
+inline void CopyRun(unsigned char* destination, const unsigned char* source, int length) {
+    if (length >= 16) {
+        int i = 0;
+        for (; i + 16 <= length; i += 16) {
+            std::memcpy(destination + i, source + i, 16);
+        }
+        if (i < length) {
+            std::memcpy(destination + length - 16, source + length - 16, 16);
+        }
+    } else if (length >= 8) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + length - 8, source + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + length - 4, source + length - 4, 4);
+    } else if (length >= 2) {
+        std::memcpy(destination, source, 2);
+        std::memcpy(destination + length - 2, source + length - 2, 2);
+    } else {
+        destination[0] = source[0];
+    }
+}
+
+// The row's visible part in blocks of 64 pixels: transparent runs are stepped over through
+// the mask's zero bits, each opaque run is copied whole.
+void DrawRow(unsigned char* destination, const unsigned char* source, int count) {
+    for (int block = 0; block < count; block += 64) {
+        int length = count - block < 64 ? count - block : 64;
+        std::uint64_t opaque = OpaqueMask(source + block, length, block);
+        while (opaque != 0) {
+            int start = __builtin_ctzll(opaque);
+            std::uint64_t rest = ~(opaque >> start);
+            int run = rest == 0 ? 64 : __builtin_ctzll(rest);
+            CopyRun(destination + block + start, source + block + start, run);
+            opaque = start + run >= 64 ? 0 : opaque & (~0ull << (start + run));
+        }
+    }
+}
+
+} // namespace
+
+void DrawSprite(int x, int y, int frameOffset) {
+    if (BackBits == nullptr || frameOffset < 0 || frameOffset > ARENA_SIZE - 4) {
+        return;
+    }
+    const unsigned char* frame = SpriteArena + frameOffset;
+    int width = static_cast<short>(frame[0] | frame[1] << 8);
+    int height = static_cast<short>(frame[2] | frame[3] << 8);
+    if (width <= 0 || height <= 0 ||
+        static_cast<long>(width) * height > static_cast<long>(ARENA_SIZE - 4 - frameOffset)) {
+        return;
+    }
+    // Worked out in 64 bits, so that no position near the int limits overflows.
+    long long left = x;
+    long long top = y;
+    long long colEnd = left + width > SCREEN_WIDTH ? SCREEN_WIDTH - left : width;
+    long long rowEnd = top + height > SCREEN_HEIGHT ? SCREEN_HEIGHT - top : height;
+    long long colStart = left < 0 ? -left : 0;
+    long long rowStart = top < 0 ? -top : 0;
+    if (colStart >= colEnd || rowStart >= rowEnd) {
+        return;
+    }
+    const unsigned char* source = frame + 4 + rowStart * width + colStart;
+    unsigned char* destination = BackBits + RowOffset[top < 0 ? 0 : top] + (left < 0 ? 0 : left);
+    int count = static_cast<int>(colEnd - colStart);
+    for (long long row = rowStart; row < rowEnd; ++row) {
+        DrawRow(destination, source, count);
+        source += width;
+        destination += Pitch;
+    }
+}
