@@ -14,11 +14,19 @@ extern int RowOffset[480];
 extern DWORD StartTime;
 extern double FrameCount;
 
+// Set once DisplayInit has come through all its steps; cleared when the display is released.
+extern bool DisplayComplete;
+// Back buffer locks that have failed in a row; a success sets it back to 0.
+extern int FailedLocks;
+// After this many frames in a row without a back buffer the game gives up on the display.
+constexpr int MAX_FAILED_LOCKS = 180;
+
 void DisplayInit();
 void LockBackBuffer();
 void PresentFrame();
 void DisplayShutdown();
-// False when there is no display to draw on or show (a failed set-up); the frame loop ends.
+// False when there is no display to draw on or show (a failed set-up, a released display, or
+// a back buffer that could not be locked for MAX_FAILED_LOCKS frames); the frame loop ends.
 bool DisplayReady();
 
 void ApplyPalette(const unsigned char* table);

@@ -73,7 +73,8 @@ TEST_F(FrameLoopTest, ShortRunStillShowsAFrameRateNumber) {
     HeadlessCloseWindow();
     RunWinMain();
     std::string last = ReadReportLines().back();
-    EXPECT_EQ(last, Cp949("평균 초당 프레임 0.000000프레임"));
+    // One frame of the 60 Hz display lasts 16 ms, and a run under a second is rated over them.
+    EXPECT_EQ(last, Cp949("평균 초당 프레임 62.500000프레임"));
 }
 
 } // namespace

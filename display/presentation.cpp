@@ -1,0 +1,31 @@
+#include "app/report.h"
+#include "display/display.h"
+
+// The lock only tells where the back buffer lies; the frame is drawn with it unlocked. A
+// surface whose lock failed is not unlocked, since there is nothing to give back.
+void LockBackBuffer() {
+    BackBits = nullptr;
+    if (BackSurface == nullptr) {
+        return;
+    }
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    if (BackSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
+        LogStatus(1, "Lock 실패");
+        ++FailedLocks;
+        return;
+    }
+    BackBits = static_cast<unsigned char*>(desc.lpSurface);
+    FailedLocks = BackBits == nullptr ? FailedLocks + 1 : 0;
+    if (BackSurface->Unlock(nullptr) != DD_OK) {
+        LogStatus(1, "UnLock 실패");
+    }
+}
+
+void PresentFrame() {
+    if (PrimarySurface != nullptr && PrimarySurface->Flip(nullptr, 0) != DD_OK) {
+        LogStatus(1, "플리핑 실패");
+    }
+    LockBackBuffer();
+    FrameCount += 1.0;
+}

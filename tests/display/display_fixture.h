@@ -1,0 +1,56 @@
+// A headless game window for display tests, so DisplayInit can be called on its own, and
+// the report lines written in the test's own directory.
+#pragma once
+
+#include "app/app.h"
+#include "app/input.h"
+#include "display/display.h"
+#include "platform/headless.h"
+#include "tests/support/test_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+class DisplayTest : public ::testing::Test {
+protected:
+    DisplayTest() {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WndProc;
+        windowClass.lpszClassName = "Tevrolin";
+        RegisterClassExA(&windowClass);
+        MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                     HeadlessInstance(), nullptr);
+    }
+
+    // The report lines in UTF-8, for readable comparisons.
+    static std::vector<std::string> Report() {
+        std::vector<std::string> lines;
+        for (const std::string& line : ReadReportLines()) {
+            lines.push_back(Utf8(line));
+        }
+        return lines;
+    }
+
+    static void RemoveReport() { std::remove("보고서.txt"); }
+
+    static int Count(const std::vector<std::string>& lines, const std::string& line) {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    static std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& call : HeadlessCallLog()) {
+            if (call.rfind(prefix, 0) == 0) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+
+    TempDirectory dir;
+};
