@@ -1,10 +1,10 @@
 #include "app/report.h"
 #include "display/display.h"
 
-// Entries 0 and 255 stay zero: the display keeps its own black and white there.
+// Entries 0 and 255 stay zero: the display keeps its own black and white there. Without the
+// display objects there is nothing to set, and the failed set-up has already been reported.
 void ApplyPalette(const unsigned char* table) {
     if (DirectDrawObject == nullptr || PrimarySurface == nullptr || table == nullptr) {
-        LogStatus(1, "256명도 팔래트 설정에 실패했습니다.");
         return;
     }
     PALETTEENTRY entries[256] = {};

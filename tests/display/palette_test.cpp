@@ -72,18 +72,19 @@ TEST_F(DisplayTest, APaletteStepCountsAsDoneWhenItsResultIsNotNegative) {
     EXPECT_EQ(Shown()[3], table[3]);
 }
 
-// After a failed set-up the palette is not set through objects that do not exist; the
-// report says it was not set.
-TEST_F(DisplayTest, WithoutTheDisplayObjectsThePaletteIsOnlyReportedAsNotSet) {
+// After a failed set-up the palette is not set through objects that do not exist, and the
+// report, which already says why, gets no further line.
+TEST_F(DisplayTest, WithoutTheDisplayObjectsNothingIsCalledOrLogged) {
     Table table = MakeTable(4);
     for (const char* operation : {"DirectDrawCreate", "CreateSurface"}) {
         SCOPED_TRACE(operation);
         HeadlessFailOperation(operation, 1);
         DisplayInit();
         HeadlessClearCallLog();
+        std::size_t lines = Report().size();
         ApplyPalette(table.data());
         EXPECT_TRUE(HeadlessCallLog().empty());
-        EXPECT_EQ(Report().back(), FailLine);
+        EXPECT_EQ(Report().size(), lines);
         DisplayShutdown();
     }
 }
