@@ -11,6 +11,10 @@ namespace {
 const char ProjectName[] = "Tevrolin";
 const char ReportFileName[] = "보고서.txt";
 
+// When the display never came up there is no StartTime; the run is then timed from its
+// first report line instead of from the clock's zero.
+DWORD RunStartTime;
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
@@ -43,6 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 }
 
 void LogRunStart() {
+    RunStartTime = timeGetTime();
     if (FileExists(ReportFileName)) {
         PlatformRemoveFile(ReportFileName);
     }
@@ -50,7 +55,7 @@ void LogRunStart() {
 }
 
 void LogRunEnd() {
-    DWORD elapsed = timeGetTime() - StartTime;
+    DWORD elapsed = timeGetTime() - (StartTime != 0 ? StartTime : RunStartTime);
     LogPrintf(0, "\n프로젝트 %s 정상 종료", ProjectName);
     DWORD seconds = elapsed / 1000;
     LogPrintf(0, "\n프로그램 진행시간 %d초", static_cast<int>(seconds));

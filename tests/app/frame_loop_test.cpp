@@ -78,3 +78,18 @@ TEST_F(FrameLoopTest, ShortRunStillShowsAFrameRateNumber) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, FailedDisplayEndsAtOnceAndTimesTheRunFromItsStart) {
+    HeadlessSetTime(5000000);
+    HeadlessFailOperation("DirectDrawCreate");
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(FrameCount, 0.0) << "nothing is drawn or flipped without a display";
+    std::vector<std::string> lines = ReadReportLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], Cp949("프로그램 진행시간 0초"));
+    EXPECT_EQ(lines.back(), Cp949("평균 초당 프레임 0.000000프레임"));
+}
+
+} // namespace
