@@ -6,7 +6,7 @@ const std::vector<PageExpectation>& ExpectedPages() {
     static const std::vector<PageExpectation> pages = {
         {0, "enemy0.ani", {{64, 48}, {64, 48}, {64, 48}, {64, 48}}},
         {1, "player.ani", {{72, 60}, {72, 60}, {72, 60}, {72, 60}}},
-        {2, "hud.ani", {{13, 13}, {4, 8}}},
+        {2, "hud.ani", {{13, 13}, {4, 7}}},
         {3, "enemy1.ani", {{64, 48}, {64, 48}, {64, 48}, {64, 48}}},
         {4, "enemy2.ani", {{64, 48}, {64, 48}, {64, 48}, {64, 48}}},
         {5, "ground.ani", {{640, 86}}},
