@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -17,10 +18,12 @@ namespace {
 
 class DataLoadingTest : public ::testing::Test {
 protected:
-    // ctest runs each case in a process of its own; this keeps a run of the whole program
+    // A report that a played game left in the data directory is not this test's. ctest runs
+    // each case in a process of its own; the arena's reset keeps a run of the whole program
     // honest too, since nothing in the game ever lowers the arena's use.
     DataLoadingTest() {
         CopyDataDirectoryHere();
+        std::remove("보고서.txt");
         ArenaUsed = 0;
     }
     TempDirectory dir;
