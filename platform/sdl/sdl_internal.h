@@ -14,3 +14,11 @@ bool SdlWindowDestroyed();
 void SdlToggleFullscreen();
 // Reports an SDL failure once, on stderr, with SDL's own message.
 void SdlReportError(const char* what);
+
+// The pacing of the emulated 60 Hz display (sdl_pacing.cpp): SdlStartRetraces when a
+// renderer has been made for the display, SdlWaitForRetrace before each present, which
+// returns at the next retrace of a steady 60 Hz clock, and SdlPresented after it, which
+// watches the real present interval and gives up vsync on a monitor slower than 60 Hz.
+void SdlStartRetraces(SDL_Renderer* renderer);
+void SdlWaitForRetrace();
+void SdlPresented();
