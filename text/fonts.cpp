@@ -1,0 +1,56 @@
+#include "app/report.h"
+#include "platform/files.h"
+#include "text/font.h"
+
+#include <cstdio>
+
+HangulFontStores HangulFont;
+unsigned char EnglishFont[128][16];
+unsigned char GlyphBuffer[32];
+
+namespace {
+
+// A short file fills the leading part of the stores; the rest stays blank.
+void LoadHangulFont() {
+    std::FILE* file = FileExists("hangul.fnt") ? PlatformOpenFile("hangul.fnt", "rb") : nullptr;
+    if (file == nullptr) {
+        LogStatus(1, "hangul.fnt파일이 없습니다.");
+        return;
+    }
+    std::fread(HangulFont.initials, 1, sizeof HangulFont.initials, file);
+    std::fread(HangulFont.medials, 1, sizeof HangulFont.medials, file);
+    std::fread(HangulFont.finals, 1, sizeof HangulFont.finals, file);
+    std::fclose(file);
+    LogStatus(0, "hangul.fnt파일 로드");
+}
+
+void LoadEnglishFont() {
+    std::FILE* file = FileExists("english.fnt") ? PlatformOpenFile("english.fnt", "rb") : nullptr;
+    if (file == nullptr) {
+        LogStatus(1, "english.fnt파일이 없습니다.");
+        return;
+    }
+    std::fread(EnglishFont, 1, sizeof EnglishFont, file);
+    std::fclose(file);
+    LogStatus(0, "english.fnt파일 로드");
+}
+
+} // namespace
+
+void LoadFonts() {
+    LoadHangulFont();
+    LoadEnglishFont();
+}
+
+void EnglishGlyph(const unsigned char* character) {
+    const unsigned char* glyph = EnglishFont[*character & 0x7F];
+    for (int i = 0; i < 16; ++i) {
+        GlyphBuffer[i] = glyph[i];
+    }
+}
+
+void OrGlyphRows(unsigned char* destination, const unsigned char* source, int count) {
+    for (int i = 0; i < count; ++i) {
+        destination[i] |= source[i];
+    }
+}
