@@ -100,7 +100,8 @@ std::string DataDirectory() {
 
 void CopyDataDirectoryHere() {
     for (const auto& entry : fs::directory_iterator(DataDirectory())) {
-        if (entry.is_regular_file()) {
+        // A report left by a run in the data directory is not part of the data.
+        if (entry.is_regular_file() && entry.path().filename() != "보고서.txt") {
             fs::copy_file(entry.path(), fs::current_path() / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
         }

@@ -1,0 +1,183 @@
+#include "tests/e2e/e2e_support.h"
+
+#include "tests/support/test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+VirtualScreen::~VirtualScreen() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool VirtualScreen::Start() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+        close(fds[0]);
+        return false;
+    }
+    // Xvfb writes the number of the display it chose once it accepts clients.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return false;
+    }
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+    return true;
+}
+
+GameProcess::GameProcess(const std::string& program, const std::string& directory) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(directory.c_str()) != 0) {
+            _exit(126);
+        }
+        std::FILE* out = std::freopen("program-output.txt", "w", stdout);
+        std::FILE* err = std::freopen("program-errors.txt", "w", stderr);
+        (void)out;
+        (void)err;
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (WaitForExit(0) == -1) {
+        Signal(SIGKILL);
+        WaitForExit(5);
+    }
+}
+
+std::string GameProcess::WaitForWindow(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        std::string ids =
+            RunCommand("xdotool search --onlyvisible --name '^Tevrolin$' 2>/dev/null");
+        if (!ids.empty()) {
+            return ids.substr(0, ids.find('\n'));
+        }
+        if (WaitForExit(0) != -1) {
+            return "";
+        }
+        Sleep(0.05);
+    }
+    return "";
+}
+
+int GameProcess::WaitForExit(double seconds) {
+    if (status_ != -1) {
+        return status_;
+    }
+    if (pid_ <= 0) {
+        return status_ = 127;
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return status_;
+        }
+        if (seconds > 0) {
+            Sleep(0.02);
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return -1;
+}
+
+void GameProcess::Signal(int signal) {
+    if (pid_ > 0 && status_ == -1) {
+        kill(pid_, signal);
+    }
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    pclose(pipe);
+    return output;
+}
+
+void Xdotool(const std::string& arguments) {
+    RunCommand("xdotool " + arguments + " 2>&1");
+}
+
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::uint32_t Screenshot::at(int x, int y) const {
+    std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+    return (std::uint32_t(rgb[i]) << 16) | (std::uint32_t(rgb[i + 1]) << 8) | rgb[i + 2];
+}
+
+Screenshot TakeScreenshot(const std::string& name) {
+    fs::create_directories(TEVROLIN_SHOTS_DIR);
+    std::string png = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".png";
+    std::string raw = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".rgb";
+    RunCommand("import -window root '" + png + "' 2>/dev/null && convert '" + png +
+               "' -depth 8 'rgb:" + raw + "' 2>/dev/null");
+    Screenshot shot;
+    shot.rgb.clear();
+    std::string bytes = ReadFileBytes(raw);
+    fs::remove(raw);
+    if (bytes.size() == 640u * 480u * 3u) {
+        shot.width = 640;
+        shot.height = 480;
+        shot.rgb.assign(bytes.begin(), bytes.end());
+    }
+    return shot;
+}
+
+std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath) {
+    std::array<std::uint32_t, 256> palette{};
+    std::string bytes = ReadFileBytes(pcxPath);
+    if (bytes.size() >= 768) {
+        const auto* table =
+            reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 768);
+        for (int i = 0; i < 256; ++i) {
+            palette[i] = (std::uint32_t(table[3 * i]) << 16) |
+                         (std::uint32_t(table[3 * i + 1]) << 8) | table[3 * i + 2];
+        }
+    }
+    palette[0] = 0x000000;
+    palette[255] = 0xFFFFFF;
+    return palette;
+}

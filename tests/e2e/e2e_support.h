@@ -1,0 +1,63 @@
+// Running the real program under a virtual X server: the server, the game's process, input
+// through xdotool, and screenshots read back as RGB pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// An Xvfb server of exactly the game's size, so one screen pixel is one game pixel.
+class VirtualScreen {
+public:
+    VirtualScreen() = default;
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+    // Starts the server and points DISPLAY at it; false when no X server can be started.
+    bool Start();
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The program started in a directory of its own, with its output kept in that directory.
+class GameProcess {
+public:
+    GameProcess(const std::string& program, const std::string& directory);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+    // The X window id of the game window once it is mapped, or "" after the timeout.
+    std::string WaitForWindow(double seconds);
+    // The exit code, 128 + signal for a killed process, or -1 if still running.
+    int WaitForExit(double seconds);
+    void Signal(int signal);
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// Runs a command through the shell and returns what it printed.
+std::string RunCommand(const std::string& command);
+void Xdotool(const std::string& arguments);
+void Sleep(double seconds);
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t at(int x, int y) const;
+};
+
+// Takes a screenshot of the whole screen; also kept as <shots dir>/<name>.png for people.
+Screenshot TakeScreenshot(const std::string& name);
+
+// The game's colours: the last 768 bytes of a PCX file, entries 0 and 255 held black and
+// white as the display holds them; each 0xRRGGBB.
+std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath);
