@@ -1,5 +1,6 @@
 // The real program in a virtual X server: played, closed from the desktop, and killed.
 #include "tests/e2e/e2e_support.h"
+#include "tests/golden/golden.h"
 
 #include "images/image_store.h"
 #include "tests/support/test_screen.h"
@@ -154,18 +155,43 @@ protected:
     std::vector<std::string> loaderLines;
 };
 
+// Pixels of rows 0 to 363 where the screenshot differs from a headless frame: above the
+// ground strips nothing depends on the frame number until the first enemy enters.
+int DifferencesAboveTheGround(const Screenshot& shot, const HeadlessFrame& frame) {
+    int differences = 0;
+    for (int y = 0; y < 364; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const unsigned char* rgb = &frame.palette[3 * frame.indices[std::size_t(y) * 640 + x]];
+            std::uint32_t colour = (std::uint32_t(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2];
+            differences += shot.at(x, y) == colour ? 0 : 1;
+        }
+    }
+    return differences;
+}
+
 TEST_F(EndToEnd, PlayedByHandFromFirstFrameToEsc) {
+    // The same moment on the headless backend: the mouse at (320, 240), no enemy yet.
+    const std::vector<GoldenFrame> moment = {{3, "e2e-reference", ""}};
+    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
+    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+    fs::create_directories(TEVROLIN_SHOTS_DIR);
+    HeadlessWritePng(std::string(TEVROLIN_SHOTS_DIR) + "/01-crosshair-at-320-240-headless.png",
+                     reference.frames[0].indices.data(), 640, 480, 640,
+                     reference.frames[0].palette.data());
+
     GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
     ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
     auto shown = std::chrono::steady_clock::now();
-    Sleep(0.6);
+    Sleep(0.3);
 
     Xdotool("mousemove 320 240");
-    Sleep(0.3);
+    Sleep(0.2);
     Screenshot crosshair = TakeScreenshot("01-crosshair-at-320-240");
     ASSERT_EQ(crosshair.width, 640) << "no screenshot";
     EXPECT_EQ(FrameMatch(crosshair, FrameTable[2][0], 314, 234), 1.0)
         << "the cross-hair is centred on the pointer";
+    EXPECT_EQ(DifferencesAboveTheGround(crosshair, reference.frames[0]), 0)
+        << "the real program shows what the headless backend shows";
     int before = FindPlayerX(crosshair);
     EXPECT_EQ(before, 550) << "the figure starts at x 550";
 
