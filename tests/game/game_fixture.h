@@ -81,3 +81,17 @@ inline bool PutPixelDraws() {
     PutPixel(3, 3, 7);
     return screen.at(3, 3) == 7;
 }
+
+#include "images/image_store.h"
+
+#include <cstring>
+
+// A width x height frame of one colour, stored behind what the arena holds.
+inline int StoreSolidFrame(int width, int height, unsigned char colour) {
+    int offset = ArenaUsed;
+    std::uint32_t header = std::uint32_t(width) | std::uint32_t(height) << 16;
+    std::memcpy(SpriteArena + offset, &header, 4);
+    std::memset(SpriteArena + offset + 4, colour, std::size_t(width * height));
+    ArenaUsed += 4 + width * height;
+    return offset;
+}
