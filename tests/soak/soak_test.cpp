@@ -3,16 +3,10 @@
 // would have, in every subsystem. The child checks the pools after each frame and sends
 // its findings and frame times back through a pipe.
 #include "app/app.h"
-#include "app/input.h"
-#include "display/display.h"
-#include "game/angles.h"
 #include "game/game.h"
 #include "game/objects.h"
-#include "images/image_store.h"
 #include "platform/headless.h"
-#include "tests/game/game_fixture.h"
 #include "tests/support/test_support.h"
-#include "text/font.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,8 +37,10 @@ struct GameResult {
     int maxPlayerX;
     int faults;
     char firstFault[160];
-    // Microseconds per block of BLOCK frames.
+    // Microseconds per block of BLOCK frames (the first block without its first frame), and
+    // the slowest single frame.
     double blockMicros[MAX_BLOCKS];
+    double slowestFrame;
 };
 
 void Fault(GameResult& r, int frame, const char* what) {
@@ -106,10 +102,11 @@ class Bot {
 public:
     Bot(unsigned seed, bool runaway) : random_(seed), runaway_(runaway) {}
 
-    void Act(int frame) {
+    void Act() {
         if (runaway_) {
-            if (frame == 1) {
+            if (!held_[1]) {
                 HeadlessKeyDown('A');
+                held_[1] = true;
             }
         } else if (--holdFrames_ <= 0) {
             ChangeKeys();
@@ -197,49 +194,50 @@ private:
     int pressFrames_ = 0;
 };
 
-// One game, as RunGame plays it, with the bot's input before every frame's pump.
+// One whole run of the program on the headless backend. The bot acts after every flip, so
+// its messages are pumped at the top of the next frame, and a frame budget ends the game
+// with a release of Esc the way a player would.
 void PlayOneGame(unsigned seed, bool runaway, int frameBudget, GameResult& r) {
-    CreateGameWindow();
-    LogRunStart();
-    BuildTrigTables();
-    LoadFonts();
-    ClearImageStore();
-    LoadImageList("이미지.txt");
-    DisplayInit();
-    LoadPcx("back.pcx");
-    LastSpawnTime = timeGetTime();
-
     Bot bot(seed, runaway);
     r.minPlayerX = r.maxPlayerX = Player.x;
-    std::uint32_t lastSpawn = LastSpawnTime;
-    auto blockStart = std::chrono::steady_clock::now();
-    while (!KeyReleased(VK_ESCAPE) && Lives > 0 && !QuitRequested && DisplayReady() &&
-           r.frames < frameBudget) {
-        r.frames += 1;
-        bot.Act(r.frames);
-        PumpMessages();
-        int scoreBefore = Score;
-        ComposeFrame();
-        DWORD before = HeadlessTime();
-        PresentFrame();
-        // 1/60 s per frame, unless presenting already moved the clock.
-        if (HeadlessTime() == before) {
-            HeadlessAdvanceTime(r.frames % 3 == 0 ? 16 : 17);
+    std::uint32_t lastSpawn = 0;
+    int lastScore = 0;
+    auto lastFrameEnd = std::chrono::steady_clock::now();
+    auto quit = [] {
+        HeadlessKeyDown(VK_ESCAPE);
+        HeadlessKeyUp(VK_ESCAPE);
+    };
+    // The release is pumped in the frame after the one that posts it, so that the game
+    // composes exactly frameBudget frames.
+    if (frameBudget < 2) {
+        quit();
+    }
+    HeadlessSetFrameHook([&](int index) {
+        r.frames = index + 1;
+        if (r.frames > 1) {
+            r.spawned += LastSpawnTime != lastSpawn ? 1 : 0;
         }
-        r.spawned += LastSpawnTime != lastSpawn ? 1 : 0;
         lastSpawn = LastSpawnTime;
-        r.shotDown += Score != scoreBefore ? 1 : 0;
+        r.shotDown += Score != lastScore ? 1 : 0;
+        lastScore = Score;
         r.minPlayerX = std::min<int>(r.minPlayerX, Player.x);
         r.maxPlayerX = std::max<int>(r.maxPlayerX, Player.x);
         CheckPools(r, r.frames, r.frames % 16 == 0);
-        if (r.frames % BLOCK == 0) {
-            auto now = std::chrono::steady_clock::now();
-            r.blockMicros[r.frames / BLOCK - 1] =
-                std::chrono::duration<double, std::micro>(now - blockStart).count();
-            blockStart = now;
+        // From the end of one frame to the end of the next; the first frame also holds the
+        // start-up and is left out.
+        auto now = std::chrono::steady_clock::now();
+        double micros = std::chrono::duration<double, std::micro>(now - lastFrameEnd).count();
+        lastFrameEnd = now;
+        if (r.frames > 1 && (r.frames - 1) / BLOCK < MAX_BLOCKS) {
+            r.blockMicros[(r.frames - 1) / BLOCK] += micros;
+            r.slowestFrame = std::max(r.slowestFrame, micros);
         }
-    }
-    DisplayShutdown();
+        if (r.frames == frameBudget - 1) {
+            quit();
+        }
+        bot.Act();
+    });
+    RunWinMain();
     CheckPools(r, r.frames, true);
     r.lives = Lives;
     r.score = Score;
@@ -253,6 +251,9 @@ GameResult PlayInChild(unsigned seed, bool runaway, int frameBudget) {
         close(channel[0]);
         GameResult r{};
         PlayOneGame(seed, runaway, frameBudget, r);
+        if (HeadlessPresentedFrames() != r.frames) {
+            Fault(r, r.frames, "presented frames differ from composed ones");
+        }
         const char* bytes = reinterpret_cast<const char*>(&r);
         for (std::size_t sent = 0; sent < sizeof r;) {
             ssize_t n = write(channel[1], bytes + sent, sizeof r - sent);
@@ -312,17 +313,31 @@ TEST(SoakTest, BotPlaysAHundredThousandFramesGameAfterGame) {
                     games, r.frames, r.lives, r.score, r.spawned, r.shotDown, r.maxEnemies,
                     r.maxBullets, r.maxParticles, r.minPlayerX, r.maxPlayerX);
         if (blocks >= 2) {
-            firstBlocks.push_back(r.blockMicros[0] / BLOCK);
-            lastBlocks.push_back(r.blockMicros[blocks - 1] / BLOCK);
-            std::printf("         frame time per %d-frame block, first %.1f us, last %.1f us, "
-                        "most %.1f us\n",
-                        BLOCK, r.blockMicros[0] / BLOCK, r.blockMicros[blocks - 1] / BLOCK,
-                        *std::max_element(r.blockMicros, r.blockMicros + blocks) / BLOCK);
+            double first = r.blockMicros[0] / (BLOCK - 1);
+            double last = r.blockMicros[blocks - 1] / BLOCK;
+            double most = first;
+            for (int b = 1; b < blocks; ++b) {
+                most = std::max(most, r.blockMicros[b] / BLOCK);
+            }
+            firstBlocks.push_back(first);
+            lastBlocks.push_back(last);
+            std::printf("         mean frame time per %d frames: first %.1f us, last %.1f us, "
+                        "most %.1f us; slowest frame %.0f us\n",
+                        BLOCK, first, last, most, r.slowestFrame);
         }
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %d frames in %d games, %.1f s\n", total, games, seconds);
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) {
+            sum += x;
+        }
+        return v.empty() ? 0.0 : sum / double(v.size());
+    };
+    std::printf("soak: %d frames in %d games, %.1f s; mean frame time of the first %d frames "
+                "of a game %.1f us, of its last %d %.1f us\n",
+                total, games, seconds, BLOCK, mean(firstBlocks), BLOCK, mean(lastBlocks));
     EXPECT_EQ(total, TOTAL_FRAMES);
     EXPECT_GE(games, 2);
     EXPECT_EQ(wrapped, 1) << "the runaway game walks the figure around the 16-bit range";
