@@ -17,11 +17,6 @@ std::uint32_t RandomState = 1;
 
 DWORD LastSpawnTime;
 
-int NextRandom() {
-    RandomState = RandomState * 214013u + 2531011u;
-    return static_cast<int>((RandomState >> 16) & 0x7FFF);
-}
-
 bool PointInRect(int px, int py, int x1, int y1, int x2, int y2) {
     if (px < (x1 < x2 ? x1 : x2) || py < (y1 < y2 ? y1 : y2)) {
         return false;

@@ -58,8 +58,12 @@ extern BulletRecord Bullet[BULLET_COUNT];
 extern ParticleRecord Particle[PARTICLE_COUNT];
 extern std::uint32_t RandomState;
 
-// 0 to 32767; the only source of random numbers, never reseeded.
-int NextRandom();
+// 0 to 32767; the only source of random numbers, never reseeded. Inline, since the particle
+// pass draws five numbers per particle per frame.
+inline int NextRandom() {
+    RandomState = RandomState * 214013u + 2531011u;
+    return static_cast<int>((RandomState >> 16) & 0x7FFF);
+}
 // Inclusive, with the corners in either order.
 bool PointInRect(int px, int py, int x1, int y1, int x2, int y2);
 

@@ -53,13 +53,21 @@ void UpdateParticles() {
     }
 }
 
-// Every pixel gets a colour of its own, so a particle flickers from frame to frame.
+// Every pixel gets a colour of its own, so a particle flickers from frame to frame. The five
+// colours are drawn before the five pixels are put, in the same order: drawing does not
+// touch the generator, so each pixel still gets the same number, and the generator stays in
+// a register for the five draws.
 void DrawParticle(const ParticleRecord& particle) {
     int cx = particle.x >> 8;
     int cy = particle.y >> 8;
-    PutPixel(cx, cy, ParticleColour());
-    PutPixel(cx + 1, cy, ParticleColour());
-    PutPixel(cx - 1, cy, ParticleColour());
-    PutPixel(cx, cy + 1, ParticleColour());
-    PutPixel(cx, cy - 1, ParticleColour());
+    unsigned char c0 = ParticleColour();
+    unsigned char c1 = ParticleColour();
+    unsigned char c2 = ParticleColour();
+    unsigned char c3 = ParticleColour();
+    unsigned char c4 = ParticleColour();
+    PutPixel(cx, cy, c0);
+    PutPixel(cx + 1, cy, c1);
+    PutPixel(cx - 1, cy, c2);
+    PutPixel(cx, cy + 1, c3);
+    PutPixel(cx, cy - 1, c4);
 }

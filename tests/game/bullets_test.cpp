@@ -77,9 +77,6 @@ TEST_F(BulletsTest, PushWrapsAsSigned16Bit) {
 }
 
 TEST_F(BulletsTest, StrikingBulletIsDrawnOnceMoreWhereItStruck) {
-    if (!PutPixelDraws()) {
-        GTEST_SKIP() << "no pixel primitives yet";
-    }
     TestScreen screen;
     PlaceBullet(0, 300 * 256, 100 * 256, 180, 77);
     Player.x = 300 - 50;

@@ -57,7 +57,6 @@ inline EnemyRecord MakeEnemy(int kind, int state, int x, int y, int targetX, int
     return e;
 }
 
-// Until the display's pixel primitives exist, the drawing checks are skipped.
 #include "display/display.h"
 #include "tests/support/test_screen.h"
 
@@ -74,12 +73,6 @@ inline void CreateGameWindow() {
     MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HeadlessInstance(),
                                  nullptr);
-}
-
-inline bool PutPixelDraws() {
-    TestScreen screen;
-    PutPixel(3, 3, 7);
-    return screen.at(3, 3) == 7;
 }
 
 #include "images/image_store.h"

@@ -73,20 +73,17 @@ TEST_F(ParticlesTest, EachParticleDrawsFiveFlickeringPixelsAlsoWhenRemoved) {
     PlaceParticle(0, 100 * 256, 100 * 256, 0, 0);
     PlaceParticle(1, 200 * 256, 481 * 256, 0, 0);
     std::uint32_t before = RandomState;
-    bool drawing = PutPixelDraws();
     TestScreen screen;
     UpdateParticles();
     EXPECT_EQ(Particle[1].active, 0);
     EXPECT_EQ(DrawsBetween(before, RandomState), 10);
-    if (!drawing) {
-        GTEST_SKIP() << "no pixel primitives yet";
-    }
+    // The draws in pixel order: centre, right, left, below, above.
+    RandomState = before;
     const int plus[5][2] = {{100, 100}, {101, 100}, {99, 100}, {100, 101}, {100, 99}};
     for (const auto& p : plus) {
-        unsigned char c = screen.at(p[0], p[1]);
-        EXPECT_GE(c, 89);
-        EXPECT_LE(c, 94);
+        EXPECT_EQ(screen.at(p[0], p[1]), 89 + NextRandom() % 6) << p[0] << "," << p[1];
     }
+    // The removed one is drawn on rows 480 to 482, all below the screen.
     EXPECT_EQ(screen.changedPixels(), 5);
 }
 
