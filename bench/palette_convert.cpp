@@ -1,72 +1,108 @@
 // One 640 x 480 frame of palette indices turned into ARGB8888 pixels: the desktop display's
 // table conversion against SDL_BlitSurface from an 8-bit surface, in the same run. The
 // conversion writes into the destination surface's memory, as it writes into a locked
-// streaming texture.
+// streaming texture. Two frames: one the game draws after five seconds of play, and one of
+// noise, where no two neighbouring pixels are alike.
+#include "platform/headless.h"
 #include "platform/sdl/sdl_palette_convert.h"
+#include "tests/support/test_support.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-struct Frame {
-    SDL_Surface* indexed = nullptr;
-    SDL_Surface* argb = nullptr;
-    std::vector<std::uint32_t> table = std::vector<std::uint32_t>(256);
+HeadlessFrame PlayedFrame() {
+    TempDirectory dir;
+    CopyDataDirectoryHere();
+    HeadlessCaptureFrames(false);
+    HeadlessSetFrameHook([](int frame) {
+        HeadlessMouseMove(200 + frame % 200, 240);
+        if (frame == 298) {
+            HeadlessKeyDown(VK_ESCAPE);
+            HeadlessKeyUp(VK_ESCAPE);
+        }
+    });
+    RunWinMain();
+    HeadlessSetFrameHook(nullptr);
+    if (HeadlessLastFrame() == nullptr) {
+        std::fprintf(stderr, "the game presented no frame\n");
+        std::abort();
+    }
+    return *HeadlessLastFrame();
+}
 
-    Frame() {
-        indexed = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
-        argb = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+HeadlessFrame NoiseFrame() {
+    HeadlessFrame frame;
+    frame.indices.resize(640 * 480);
+    std::uint32_t seed = 1;
+    for (unsigned char& index : frame.indices) {
+        seed = seed * 1103515245 + 12345;
+        index = static_cast<unsigned char>(seed >> 16);
+    }
+    for (int i = 0; i < 768; ++i) {
+        frame.palette[std::size_t(i)] = static_cast<unsigned char>(i * 7);
+    }
+    return frame;
+}
+
+const HeadlessFrame& Frame(int which) {
+    static const HeadlessFrame played = PlayedFrame();
+    static const HeadlessFrame noise = NoiseFrame();
+    return which == 0 ? played : noise;
+}
+
+struct Surfaces {
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uint32_t table[256] = {};
+
+    explicit Surfaces(const HeadlessFrame& frame) {
         if (indexed == nullptr || argb == nullptr) {
             std::abort();
         }
         SDL_Color colours[256];
         for (int i = 0; i < 256; ++i) {
-            colours[i] = {Uint8(i * 7), Uint8(i * 13), Uint8(i * 29), 255};
-            table[std::size_t(i)] =
-                SDL_MapRGB(argb->format, colours[i].r, colours[i].g, colours[i].b);
+            const unsigned char* rgb = &frame.palette[std::size_t(3 * i)];
+            colours[i] = {rgb[0], rgb[1], rgb[2], 255};
+            table[i] = SDL_MapRGB(argb->format, rgb[0], rgb[1], rgb[2]);
         }
         SDL_SetPaletteColors(indexed->format->palette, colours, 0, 256);
-        // A game frame's indices: runs of sky, sprites and noise.
-        std::uint32_t seed = 1;
-        auto* bytes = static_cast<unsigned char*>(indexed->pixels);
         for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                seed = seed * 1103515245 + 12345;
-                bytes[y * indexed->pitch + x] =
-                    (x / 40 + y / 30) % 3 == 0 ? Uint8(seed >> 16) : Uint8(11 + x / 64);
-            }
+            std::memcpy(static_cast<unsigned char*>(indexed->pixels) + y * indexed->pitch,
+                        &frame.indices[std::size_t(y) * 640], 640);
         }
     }
-    ~Frame() {
+    ~Surfaces() {
         SDL_FreeSurface(indexed);
         SDL_FreeSurface(argb);
     }
 };
 
 void SdlBlit(benchmark::State& state) {
-    Frame frame;
+    Surfaces surfaces(Frame(int(state.range(0))));
     for (auto _ : state) {
-        SDL_BlitSurface(frame.indexed, nullptr, frame.argb, nullptr);
-        benchmark::DoNotOptimize(frame.argb->pixels);
+        SDL_BlitSurface(surfaces.indexed, nullptr, surfaces.argb, nullptr);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(SdlBlit);
 
 void TableConversion(benchmark::State& state) {
-    Frame frame;
+    Surfaces surfaces(Frame(int(state.range(0))));
     for (auto _ : state) {
-        ConvertIndexedFrame(static_cast<unsigned char*>(frame.indexed->pixels),
-                            frame.indexed->pitch, frame.table.data(), frame.argb->pixels,
-                            frame.argb->pitch, 640, 480);
-        benchmark::DoNotOptimize(frame.argb->pixels);
+        ConvertIndexedFrame(static_cast<unsigned char*>(surfaces.indexed->pixels),
+                            surfaces.indexed->pitch, surfaces.table, surfaces.argb->pixels,
+                            surfaces.argb->pitch, 640, 480);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(TableConversion);
+
+// Argument 0 is the played frame, 1 the noise.
+BENCHMARK(SdlBlit)->ArgName("noise")->Arg(0)->Arg(1);
+BENCHMARK(TableConversion)->ArgName("noise")->Arg(0)->Arg(1);
 
 } // namespace
 

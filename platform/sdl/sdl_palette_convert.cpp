@@ -8,8 +8,20 @@
 
 namespace {
 
-// Eight indices are read in one load, looked up, and their pixels stored four at a time,
-// so the loop costs one table load per pixel and a couple of register moves.
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101ull;
+
+#if defined(__SSE2__)
+// The pixels of four indices.
+inline __m128i FourPixels(const std::uint32_t* table, const unsigned char* from) {
+    auto pixel = [&](int at) { return _mm_cvtsi32_si128(static_cast<int>(table[from[at]])); };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(0), pixel(1)),
+                              _mm_unpacklo_epi32(pixel(2), pixel(3)));
+}
+#endif
+
+// Eight indices are read in one load. A game frame is mostly wide spans of one colour (the
+// sky, the fills), so eight equal indices cost one lookup; other groups cost one lookup per
+// pixel, and the pixels are stored four at a time.
 void ConvertRow(const unsigned char* from, const std::uint32_t* table, unsigned char* to,
                 int width) {
     int x = 0;
@@ -17,14 +29,15 @@ void ConvertRow(const unsigned char* from, const std::uint32_t* table, unsigned 
     for (; x + 8 <= width; x += 8) {
         std::uint64_t i;
         std::memcpy(&i, from + x, 8);
-        __m128i low = _mm_setr_epi32(
-            static_cast<int>(table[i & 0xFF]), static_cast<int>(table[(i >> 8) & 0xFF]),
-            static_cast<int>(table[(i >> 16) & 0xFF]), static_cast<int>(table[(i >> 24) & 0xFF]));
-        __m128i high = _mm_setr_epi32(
-            static_cast<int>(table[(i >> 32) & 0xFF]), static_cast<int>(table[(i >> 40) & 0xFF]),
-            static_cast<int>(table[(i >> 48) & 0xFF]), static_cast<int>(table[i >> 56]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + std::size_t(x) * 4), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + std::size_t(x) * 4 + 16), high);
+        auto* out = reinterpret_cast<__m128i*>(to + std::size_t(x) * 4);
+        if (i == (i & 0xFF) * EVERY_BYTE) {
+            __m128i same = _mm_set1_epi32(static_cast<int>(table[i & 0xFF]));
+            _mm_storeu_si128(out, same);
+            _mm_storeu_si128(out + 1, same);
+        } else {
+            _mm_storeu_si128(out, FourPixels(table, from + x));
+            _mm_storeu_si128(out + 1, FourPixels(table, from + x + 4));
+        }
     }
 #endif
     for (; x < width; ++x) {
