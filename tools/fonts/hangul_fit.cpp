@@ -204,10 +204,10 @@ std::array<Bitmap, 20> ChooseSet7Shapes(const Targets& targets) {
     return chosen;
 }
 
-// The compound vowels with a final have glyphs of their own after ㄱ and ㅋ (medial set 2),
-// which the search would use to draw the other group's ㄱ or ㅋ. They keep to the vowel's
-// ink as the other initials show it.
-std::vector<Bitmap> KieukVowelLimits(const Targets& targets) {
+// The compound vowels with a final have glyphs of their own (medial sets 2 and 3), which the
+// search would use to draw pieces of the other group's initials. They keep to the vowel's ink:
+// no pixel of an initial's shape unless the vowel itself often shows it.
+std::vector<Bitmap> CompoundVowelLimits(const Targets& targets) {
     const std::vector<int> lowGroup = {10, 11, 12, 20};
     const std::vector<int> highGroup = {15, 16, 17};
     std::array<Bitmap, 20> low = InitialShapes(targets, lowGroup);
@@ -219,13 +219,19 @@ std::vector<Bitmap> KieukVowelLimits(const Targets& targets) {
         }
         bool highVowel = m >= 15 && m <= 17;
         Bitmap vowel = FrequentInk(targets, {m}, highVowel ? high : low);
-        Bitmap& limit = forbidden[std::size_t(MEDIAL_BASE + 2 * 22 + m)];
-        for (int r = 0; r < 16; ++r) {
-            limit[std::size_t(r)] = low[1][std::size_t(r)] | high[1][std::size_t(r)] |
-                                    low[16][std::size_t(r)] | high[16][std::size_t(r)];
-        }
-        for (int r = 0; r < 16; ++r) {
-            limit[std::size_t(r)] &= std::uint16_t(~vowel[std::size_t(r)]);
+        for (int set = 2; set < 4; ++set) {
+            Bitmap& limit = forbidden[std::size_t(MEDIAL_BASE + set * 22 + m)];
+            for (int i = 1; i < 20; ++i) {
+                if ((MedialSetWithFinal[i] == set)) {
+                    for (int r = 0; r < 16; ++r) {
+                        limit[std::size_t(r)] |= low[std::size_t(i)][std::size_t(r)] |
+                                                 high[std::size_t(i)][std::size_t(r)];
+                    }
+                }
+            }
+            for (int r = 0; r < 16; ++r) {
+                limit[std::size_t(r)] &= std::uint16_t(~vowel[std::size_t(r)]);
+            }
         }
     }
     return forbidden;
@@ -236,7 +242,7 @@ std::vector<Bitmap> KieukVowelLimits(const Targets& targets) {
 std::array<std::uint8_t, FILE_SIZE> FitFont(const Targets& targets) {
     std::array<Bitmap, 20> set7 = ChooseSet7Shapes(targets);
     Problem problem = MakeProblem();
-    std::vector<Bitmap> forbidden = KieukVowelLimits(targets);
+    std::vector<Bitmap> forbidden = CompoundVowelLimits(targets);
     std::vector<int> weight(targets.size(), 1);
     std::array<std::uint8_t, FILE_SIZE> file{};
     std::vector<char> target(targets.size());
