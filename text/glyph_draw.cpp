@@ -16,7 +16,7 @@ void DrawGlyph(int x, int y, int colour, int columns, bool gradient) {
         if (py < 0 || py >= 480) {
             continue;
         }
-        unsigned char ink = static_cast<unsigned char>(gradient ? colour + r : colour);
+        unsigned char ink = static_cast<unsigned char>(gradient ? (colour & 0xFF) + r : colour);
         unsigned char* row = BackBits + RowOffset[py];
         for (int c = 0; c < columns; ++c) {
             int px = x + c;

@@ -105,9 +105,13 @@ TEST_F(DrawTextTest, GradientColoursRiseByRowAndWrapPast255) {
         EXPECT_EQ(screen.at(10, r - 3), colour) << r;
         EXPECT_EQ(screen.at(18 + 15, r - 3), colour) << r;
     }
-    // Only the low 8 bits of the colour count.
+    // Only the low 8 bits of the colour count, also for the largest int.
     DrawText(100, 100, 0, 0x100 + 7, "I");
     EXPECT_EQ(screen.at(100, 100), 7);
+    DrawText(200, 100, STYLE_GRADIENT, 0x7FFFFFFF, "I");
+    for (int r = 0; r < 16; ++r) {
+        EXPECT_EQ(screen.at(200, 100 + r), (255 + r) % 256) << r;
+    }
 }
 
 TEST_F(DrawTextTest, AnEmptyTextDrawsNothing) {
