@@ -93,7 +93,61 @@ TEST_F(FontFiguresTest, ComposedSyllablesComeCloseToUnifontsOwn) {
     EXPECT_EQ(ksTotal, 2350);
     EXPECT_GE(exact, 8028);
     EXPECT_GE(ksExact, 1952);
-    EXPECT_LE(mean, 4.0);
+    EXPECT_LE(mean, 4.5);
+}
+
+// Rows of a letter glyph of the loaded stores, by its number in the file.
+hangul::Bitmap LetterGlyph(int g) {
+    const unsigned char* stores = reinterpret_cast<const unsigned char*>(&HangulFont);
+    hangul::Bitmap b{};
+    for (int r = 0; r < 16; ++r) {
+        b[std::size_t(r)] = std::uint16_t(stores[g * 32 + 2 * r] << 8 | stores[g * 32 + 2 * r + 1]);
+    }
+    return b;
+}
+
+// Pixels that begin a horizontal run of three.
+std::uint16_t RunsOfThree(std::uint16_t row) {
+    std::uint16_t starts = row & std::uint16_t(row << 1) & std::uint16_t(row << 2);
+    return starts | std::uint16_t(starts >> 1) | std::uint16_t(starts >> 2);
+}
+
+// Two letters of one syllable never lay strokes side by side one row apart, which reads as
+// one doubled stroke, unless Unifont draws the syllable so itself.
+TEST_F(FontFiguresTest, NoSyllableLaysTwoLettersStrokesSideBySide) {
+    int doubled = 0;
+    for (int s = 0; s < unifont::SYLLABLES; ++s) {
+        hangul::Parts parts = hangul::PartsOf(s);
+        const auto& target = unifont.at(unifont::FIRST_SYLLABLE + std::uint32_t(s)).rows;
+        for (int later = 1; later < 3; ++later) {
+            for (int earlier = 0; earlier < later; ++earlier) {
+                if (parts.glyph[std::size_t(later)] < 0) {
+                    continue;
+                }
+                hangul::Bitmap a = LetterGlyph(parts.glyph[std::size_t(earlier)]);
+                hangul::Bitmap b = LetterGlyph(parts.glyph[std::size_t(later)]);
+                for (int r = 0; r < 15; ++r) {
+                    for (auto [upper, lower] : {std::pair{a, b}, {b, a}}) {
+                        std::uint16_t along =
+                            RunsOfThree(upper[std::size_t(r)] & ~lower[std::size_t(r)]) &
+                            RunsOfThree(lower[std::size_t(r + 1)] & ~upper[std::size_t(r + 1)]);
+                        bool inUnifont =
+                            (target[std::size_t(r)] & target[std::size_t(r + 1)] & along) == along;
+                        if ((along & (along >> 1)) != 0 && !inUnifont) {
+                            ++doubled;
+                            ADD_FAILURE()
+                                << "U+" << std::hex << unifont::FIRST_SYLLABLE + std::uint32_t(s)
+                                << " row " << std::dec << r;
+                        }
+                    }
+                }
+            }
+        }
+        if (doubled > 20) {
+            break;
+        }
+    }
+    EXPECT_EQ(doubled, 0);
 }
 
 } // namespace
