@@ -64,6 +64,7 @@ inline int NextRandom() {
     RandomState = RandomState * 214013u + 2531011u;
     return static_cast<int>((RandomState >> 16) & 0x7FFF);
 }
+
 // Inclusive, with the corners in either order.
 bool PointInRect(int px, int py, int x1, int y1, int x2, int y2);
 
