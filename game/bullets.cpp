@@ -68,11 +68,7 @@ void UpdateBullets() {
         if (!bullet.active) {
             continue;
         }
-        int x = bullet.x;
-        int y = bullet.y;
-        StepAlongAngle(&x, &y, bullet.angle, BULLET_SPEED);
-        bullet.x = x;
-        bullet.y = y;
+        StepAlongAngle(&bullet.x, &bullet.y, bullet.angle, BULLET_SPEED);
         // The player moves at once, so the bullets after this one meet the moved figure.
         if (StrikesPlayer(bullet)) {
             Player.x = static_cast<std::int16_t>(Player.x + 5);

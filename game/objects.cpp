@@ -1,5 +1,4 @@
-// All state of the game, with the start values a run begins with, and the two helpers the
-// game logic shares.
+// All state of the game, with the start values a run begins with.
 #include "game/objects.h"
 #include "game/angles.h"
 #include "game/game.h"
@@ -16,13 +15,3 @@ ParticleRecord Particle[PARTICLE_COUNT];
 std::uint32_t RandomState = 1;
 
 DWORD LastSpawnTime;
-
-bool PointInRect(int px, int py, int x1, int y1, int x2, int y2) {
-    if (px < (x1 < x2 ? x1 : x2) || py < (y1 < y2 ? y1 : y2)) {
-        return false;
-    }
-    if (px > (x1 > x2 ? x1 : x2) || py > (y1 > y2 ? y1 : y2)) {
-        return false;
-    }
-    return true;
-}

@@ -65,8 +65,17 @@ inline int NextRandom() {
     return static_cast<int>((RandomState >> 16) & 0x7FFF);
 }
 
-// Inclusive, with the corners in either order.
-bool PointInRect(int px, int py, int x1, int y1, int x2, int y2);
+// Inclusive, with the corners in either order. Inline, since the bullet pass tests every
+// bullet against the figure every frame.
+inline bool PointInRect(int px, int py, int x1, int y1, int x2, int y2) {
+    if (px < (x1 < x2 ? x1 : x2) || py < (y1 < y2 ? y1 : y2)) {
+        return false;
+    }
+    if (px > (x1 > x2 ? x1 : x2) || py > (y1 > y2 ? y1 : y2)) {
+        return false;
+    }
+    return true;
+}
 
 // Enemy shots from the sprite position (ex, ey) at the player's sprite position (px, py);
 // the spread shots leave 8 x k degrees beside the aim.
