@@ -128,15 +128,17 @@ bool CreateScreen() {
     if (Display.renderer != nullptr) {
         return true;
     }
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SdlReportError("switching to full screen");
-    } else {
-        SDL_SetWindowGrab(window, SDL_TRUE);
-    }
+    // The renderer comes first: it may make the window anew, which would lose its state.
     Display.renderer = CreateRenderer(window);
     if (Display.renderer == nullptr) {
         SdlReportError("creating the renderer");
         return false;
+    }
+    SdlCoverDisplay(window);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SdlReportError("switching to full screen");
+    } else {
+        SDL_SetWindowGrab(window, SDL_TRUE);
     }
     SDL_RenderSetLogicalSize(Display.renderer, WIDTH, HEIGHT);
     Uint32 format = TextureFormat(Display.renderer);
@@ -372,6 +374,16 @@ HRESULT SdlDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPi
 }
 
 } // namespace
+
+// A window manager makes a full-screen window cover the screen; without one (a bare X
+// server) nothing would, so the window is moved and sized to the screen beforehand.
+void SdlCoverDisplay(SDL_Window* window) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+}
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
     if (object == nullptr) {

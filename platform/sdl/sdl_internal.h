@@ -12,6 +12,8 @@ SDL_Window* SdlWindow();
 bool SdlWindowDestroyed();
 // Switches between desktop full screen and a window (Alt+Enter).
 void SdlToggleFullscreen();
+// Moves and sizes the window to cover its screen, before it is made full screen.
+void SdlCoverDisplay(SDL_Window* window);
 // Reports an SDL failure once, on stderr, with SDL's own message.
 void SdlReportError(const char* what);
 

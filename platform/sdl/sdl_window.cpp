@@ -237,9 +237,16 @@ void SdlToggleFullscreen() {
         return;
     }
     bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SdlCoverDisplay(Window.window);
+    }
     if (SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
         return;
+    }
+    if (full) {
+        SDL_SetWindowSize(Window.window, 640, 480);
+        SDL_SetWindowPosition(Window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(Window.window, full ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowGrab(Window.window, full ? SDL_FALSE : SDL_TRUE);
