@@ -1,5 +1,7 @@
 #include "tools/fonts/hangul_shapes.h"
 
+#include <algorithm>
+
 namespace hangul {
 
 namespace {
@@ -130,7 +132,7 @@ Bitmap GlyphOf(const std::uint8_t* file, int g) {
 
 // The lower shapes serve more syllables; a letter whose lower shape lays a stroke on or just
 // above the bar of ㅜ takes the higher shape, so that no two strokes run together. Only the
-// single-pixel ends of vertical strokes may meet the bar, as Unifont's own do.
+// ends of vertical strokes may reach down to the bar, as in Unifont's own ㄱ over ㅝ.
 std::array<Bitmap, 20> Set7Shapes(const Targets& targets) {
     std::array<Bitmap, 20> low = InitialShapes(targets, LowGroup);
     std::array<Bitmap, 20> high = InitialShapes(targets, HighGroup);
@@ -142,9 +144,10 @@ std::array<Bitmap, 20> Set7Shapes(const Targets& targets) {
     std::uint16_t barColumns = Runs(vowel[std::size_t(barRow)], 8);
     std::array<Bitmap, 20> chosen = low;
     for (int i = 1; i < 20; ++i) {
-        for (int r = barRow - 1; r < 16; ++r) {
-            std::uint16_t near = low[std::size_t(i)][std::size_t(r)] & barColumns;
-            if (Runs(near, 2) != 0) {
+        const Bitmap& shape = low[std::size_t(i)];
+        for (int r = std::max(barRow - 1, 1); r < 16; ++r) {
+            std::uint16_t near = shape[std::size_t(r)] & barColumns;
+            if ((near & std::uint16_t(~shape[std::size_t(r - 1)])) != 0) {
                 chosen[std::size_t(i)] = high[std::size_t(i)];
             }
         }
