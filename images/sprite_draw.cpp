@@ -43,43 +43,57 @@ std::uint64_t OpaqueMask(const unsigned char* source, int count, int offset) {
     return ~clear & valid;
 }
 
-// One opaque run as one block: whole 16-, 8-, 4- or 2-byte words, the last one overlapping
-// the one before so that no byte outside the run is written.
-inline void CopyRun(unsigned char* destination, const unsigned char* source, int length) {
-    if (length >= 16) {
+// One opaque run as one block, written only inside the run. Runs of up to 3 bytes (most
+// runs of a speckled sprite) take three byte stores at their first, middle and last byte,
+// so their length costs no branch; longer runs take whole 4-, 8- or 16-byte words, the last
+// one overlapping the one before.
+inline __attribute__((always_inline)) void CopyRun(unsigned char* destination,
+                                                   const unsigned char* source, int length) {
+    if (length <= 3) {
+        unsigned char first = source[0];
+        unsigned char middle = source[length >> 1];
+        unsigned char last = source[length - 1];
+        destination[0] = first;
+        destination[length >> 1] = middle;
+        destination[length - 1] = last;
+    } else if (length < 8) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, source, 4);
+        std::memcpy(&tail, source + length - 4, 4);
+        std::memcpy(destination, &head, 4);
+        std::memcpy(destination + length - 4, &tail, 4);
+    } else if (length <= 16) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, source, 8);
+        std::memcpy(&tail, source + length - 8, 8);
+        std::memcpy(destination, &head, 8);
+        std::memcpy(destination + length - 8, &tail, 8);
+    } else {
         int i = 0;
-        for (; i + 16 <= length; i += 16) {
+        for (; i + 16 < length; i += 16) {
             std::memcpy(destination + i, source + i, 16);
         }
-        if (i < length) {
-            std::memcpy(destination + length - 16, source + length - 16, 16);
-        }
-    } else if (length >= 8) {
-        std::memcpy(destination, source, 8);
-        std::memcpy(destination + length - 8, source + length - 8, 8);
-    } else if (length >= 4) {
-        std::memcpy(destination, source, 4);
-        std::memcpy(destination + length - 4, source + length - 4, 4);
-    } else if (length >= 2) {
-        std::memcpy(destination, source, 2);
-        std::memcpy(destination + length - 2, source + length - 2, 2);
-    } else {
-        destination[0] = source[0];
+        std::memcpy(destination + length - 16, source + length - 16, 16);
     }
 }
 
-// The row's visible part in blocks of 64 pixels: transparent runs are stepped over through
-// the mask's zero bits, each opaque run is copied whole.
-void DrawRow(unsigned char* destination, const unsigned char* source, int count) {
+// The row's visible part in blocks of 64 pixels. The block's opaque runs are found from the
+// mask's bits where a run starts and where it ends; transparent runs are never visited.
+inline __attribute__((always_inline)) void DrawRow(unsigned char* destination,
+                                                   const unsigned char* source, int count) {
     for (int block = 0; block < count; block += 64) {
         int length = count - block < 64 ? count - block : 64;
         std::uint64_t opaque = OpaqueMask(source + block, length, block);
-        while (opaque != 0) {
-            int start = __builtin_ctzll(opaque);
-            std::uint64_t rest = ~(opaque >> start);
-            int run = rest == 0 ? 64 : __builtin_ctzll(rest);
-            CopyRun(destination + block + start, source + block + start, run);
-            opaque = start + run >= 64 ? 0 : opaque & (~0ull << (start + run));
+        std::uint64_t starts = opaque & ~(opaque << 1);
+        std::uint64_t ends = opaque & ~(opaque >> 1);
+        while (starts != 0) {
+            int start = __builtin_ctzll(starts);
+            int end = __builtin_ctzll(ends);
+            starts &= starts - 1;
+            ends &= ends - 1;
+            CopyRun(destination + block + start, source + block + start, end - start + 1);
         }
     }
 }

@@ -1,11 +1,22 @@
 // A PCX file of any bytes; its decoded pixels are then also read as frame headers, so the
-// drawer meets every kind of size.
+// drawer meets every kind of size. The first byte chooses: whether a marker and palette are
+// appended (so that short inputs reach the decoder), and how full the arena is beforehand.
 #include "tests/fuzz/image_fuzz.h"
+
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StartInput();
-    WriteInput("in.pcx", data, size);
-    ArenaUsed = size > 0 && data[0] % 2 ? ARENA_SIZE - PCX_PICTURE_SIZE - data[0] % 3 + 1 : 5;
+    unsigned mode = size > 0 ? data[0] : 0;
+    std::vector<std::uint8_t> file(data + (size > 0 ? 1 : 0), data + size);
+    if (mode & 1) {
+        file.push_back(12);
+        for (int i = 0; i < PCX_PALETTE_SIZE; ++i) {
+            file.push_back(static_cast<std::uint8_t>(i * 13));
+        }
+    }
+    WriteInput("in.pcx", file.data(), file.size());
+    ArenaUsed = mode & 2 ? ARENA_SIZE - PCX_PICTURE_SIZE + 1 - (mode >> 2) % 3 : 5;
     int before = ArenaUsed;
     LoadPcx("in.pcx");
     if (ArenaUsed != before && ArenaUsed != before + PCX_PICTURE_SIZE) {
