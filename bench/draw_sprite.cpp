@@ -179,12 +179,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // The median of repeated runs where there are repetitions, else the one run.
+        // The fastest of repeated runs: on a shared machine the others carry its load.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !times.count(run.run_name.str())) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            std::string name = run.run_name.str();
+            double time = run.GetAdjustedRealTime();
+            if (!times.count(name) || time < times[name]) {
+                times[name] = time;
             }
         }
     }
@@ -223,6 +226,13 @@ int main(int argc, char** argv) {
                 auto ref = reporter.times.find(reference + tail);
                 if (ref != reporter.times.end()) {
                     std::printf("  vs %s %.2fx", reference, game->second / ref->second);
+                }
+            }
+            std::printf("\n%18s%.0f ns", "", game->second);
+            for (const char* reference : {"Naive", "SdlColourKey", "SdlRle"}) {
+                auto ref = reporter.times.find(reference + tail);
+                if (ref != reporter.times.end()) {
+                    std::printf("  %s %.0f ns", reference, ref->second);
                 }
             }
             std::printf("\n");

@@ -44,9 +44,9 @@ std::uint64_t OpaqueMask(const unsigned char* source, int count, int offset) {
 }
 
 // One opaque run as one block, written only inside the run. Runs of up to 3 bytes (most
-// runs of a speckled sprite) take three byte stores at their first, middle and last byte,
-// so their length costs no branch; longer runs take whole 4-, 8- or 16-byte words, the last
-// one overlapping the one before.
+// runs of a speckled sprite) take byte stores at their first, middle and last byte, so that
+// their length costs no further branch; longer runs take whole 16-, 8- or 4-byte words, the
+// last one overlapping the one before.
 inline __attribute__((always_inline)) void CopyRun(unsigned char* destination,
                                                    const unsigned char* source, int length) {
     if (length <= 3) {
@@ -56,14 +56,13 @@ inline __attribute__((always_inline)) void CopyRun(unsigned char* destination,
         destination[0] = first;
         destination[length >> 1] = middle;
         destination[length - 1] = last;
-    } else if (length < 8) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, source, 4);
-        std::memcpy(&tail, source + length - 4, 4);
-        std::memcpy(destination, &head, 4);
-        std::memcpy(destination + length - 4, &tail, 4);
-    } else if (length <= 16) {
+    } else if (length >= 16) {
+        int i = 0;
+        for (; i + 16 < length; i += 16) {
+            std::memcpy(destination + i, source + i, 16);
+        }
+        std::memcpy(destination + length - 16, source + length - 16, 16);
+    } else if (length >= 8) {
         std::uint64_t head;
         std::uint64_t tail;
         std::memcpy(&head, source, 8);
@@ -71,11 +70,12 @@ inline __attribute__((always_inline)) void CopyRun(unsigned char* destination,
         std::memcpy(destination, &head, 8);
         std::memcpy(destination + length - 8, &tail, 8);
     } else {
-        int i = 0;
-        for (; i + 16 < length; i += 16) {
-            std::memcpy(destination + i, source + i, 16);
-        }
-        std::memcpy(destination + length - 16, source + length - 16, 16);
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, source, 4);
+        std::memcpy(&tail, source + length - 4, 4);
+        std::memcpy(destination, &head, 4);
+        std::memcpy(destination + length - 4, &tail, 4);
     }
 }
 
