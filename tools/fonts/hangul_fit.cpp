@@ -1,14 +1,23 @@
+// The letter glyphs are fitted to Unifont's 11,172 syllables so that the game's composition
+// (one initial, one vowel and one final glyph ORed together, chosen by the game's set tables)
+// reproduces them as closely as it can without showing a syllable that mixes two letters or
+// doubles a stroke:
+// - every pixel position is a search of its own over which glyphs light it, from "lit where
+//   every syllable using the glyph shows it", flipping a glyph's pixel while that lowers the
+//   number of wrong syllables;
+// - a glyph lights only pixels most of its syllables show;
+// - initial set 7, which Unifont draws two ways, takes whole shapes (hangul_shapes.cpp), and
+//   the compound vowels keep off the initials' pixels;
+// - where a vowel or final glyph still lays a stroke beside another letter's stroke, it gives
+//   those pixels up and the search runs again.
 #include "tools/fonts/hangul_fit.h"
 #include "tools/fonts/hangul_shapes.h"
-
-#include <cstdio>
 
 namespace hangul {
 
 namespace {
 
 struct Problem {
-    std::vector<Parts> parts;
     std::vector<std::vector<int>> users; // syllables that draw each glyph
 };
 
@@ -16,8 +25,7 @@ Problem MakeProblem() {
     Problem p;
     p.users.resize(GLYPHS);
     for (int s = 0; s < unifont::SYLLABLES; ++s) {
-        p.parts.push_back(PartsOf(s));
-        for (int g : p.parts.back().glyph) {
+        for (int g : PartsOf(s).glyph) {
             if (g >= 0) {
                 p.users[std::size_t(g)].push_back(s);
             }
@@ -29,9 +37,8 @@ Problem MakeProblem() {
 // One pixel position: which glyphs light it, so that as few syllables as possible are wrong.
 class PixelFit {
 public:
-    PixelFit(const Problem& problem, const std::vector<char>& target,
-             const std::vector<int>& weight)
-        : problem_(problem), target_(target), weight_(weight), lit_(GLYPHS, 0), locked_(GLYPHS, 0),
+    PixelFit(const Problem& problem, const std::vector<char>& target)
+        : problem_(problem), target_(target), lit_(GLYPHS, 0), locked_(GLYPHS, 0),
           count_(target.size(), 0) {}
 
     // A glyph whose shape is decided beforehand: the search leaves it as it is.
@@ -79,7 +86,7 @@ public:
             int before = count_[std::size_t(s)] > 0;
             int after = count_[std::size_t(s)] + step > 0;
             int t = target_[std::size_t(s)];
-            delta += weight_[std::size_t(s)] * ((after != t) - (before != t));
+            delta += (after != t) - (before != t);
         }
         return delta;
     }
@@ -111,7 +118,6 @@ public:
 private:
     const Problem& problem_;
     const std::vector<char>& target_;
-    const std::vector<int>& weight_;
     std::vector<char> lit_;
     std::vector<char> locked_;
     std::vector<int> count_;
@@ -122,14 +128,13 @@ private:
 std::array<std::uint8_t, FILE_SIZE> FitPixels(const Problem& problem, const Targets& targets,
                                               const std::array<Bitmap, 20>& set7,
                                               const std::vector<Bitmap>& forbidden) {
-    std::vector<int> weight(targets.size(), 1);
     std::array<std::uint8_t, FILE_SIZE> file{};
     std::vector<char> target(targets.size());
     for (int pixel = 0; pixel < 256; ++pixel) {
         for (std::size_t s = 0; s < targets.size(); ++s) {
             target[s] = Ink(targets[s], pixel);
         }
-        PixelFit fit(problem, target, weight);
+        PixelFit fit(problem, target);
         for (int i = 1; i < 20; ++i) {
             fit.Lock(INITIAL_BASE + 7 * 20 + i, Ink(set7[std::size_t(i)], pixel));
         }
