@@ -63,7 +63,7 @@ TEST_F(FontFiguresTest, PrintableAsciiIsUnifontsOwnAndCodeZeroIsBlank) {
 
 TEST_F(FontFiguresTest, ComposedSyllablesComeCloseToUnifontsOwn) {
     int exact = 0, ksExact = 0, ksTotal = 0, worst = 0, ksWorst = 0;
-    long wrong = 0;
+    long wrong = 0, ksWrong = 0;
     for (int s = 0; s < unifont::SYLLABLES; ++s) {
         std::uint16_t code = unifont::JohabOf(s);
         unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
@@ -83,17 +83,22 @@ TEST_F(FontFiguresTest, ComposedSyllablesComeCloseToUnifontsOwn) {
         if (ks) {
             ++ksTotal;
             ksExact += n == 0;
+            ksWrong += n;
             ksWorst = std::max(ksWorst, n);
         }
     }
     double mean = double(wrong) / unifont::SYLLABLES;
-    std::printf("pixel-exact: %d of %d, KS X 1001 %d of %d; mean %.2f wrong pixels, worst %d "
-                "(KS X 1001 worst %d)\n",
-                exact, unifont::SYLLABLES, ksExact, ksTotal, mean, worst, ksWorst);
+    double ksMean = double(ksWrong) / ksTotal;
+    std::printf("pixel-exact: %d of %d, KS X 1001 %d of %d; mean %.2f wrong pixels (KS X 1001 "
+                "%.2f), worst %d (KS X 1001 %d)\n",
+                exact, unifont::SYLLABLES, ksExact, ksTotal, mean, ksMean, worst, ksWorst);
     EXPECT_EQ(ksTotal, 2350);
     EXPECT_GE(exact, 8028);
     EXPECT_GE(ksExact, 1952);
+    // Initial set 7 must serve ㅘ ㅙ ㅚ ㅢ and ㅝ ㅞ ㅟ with a final, which Unifont draws with
+    // initials one row apart; one shape for both costs about 20 pixels in one group.
     EXPECT_LE(mean, 4.5);
+    EXPECT_LE(ksMean, 3.0);
 }
 
 // Rows of a letter glyph of the loaded stores, by its number in the file.
