@@ -1,5 +1,6 @@
 // ClearFrame against memset of the same 480 rows (one block of 480 x pitch bytes), at the
 // plain pitch of 640 and at a wider one with bytes between the rows.
+#include "bench/ratio_reporter.h"
 #include "display/display.h"
 
 #include <benchmark/benchmark.h>
@@ -42,4 +43,6 @@ BENCHMARK(Clear)->Arg(640)->Arg(704);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"Clear/640", "Memset/640"}, {"Clear/704", "Memset/704"}});
+}

@@ -3,6 +3,7 @@
 // conversion writes into the destination surface's memory, as it writes into a locked
 // streaming texture. Two frames: one the game draws after five seconds of play, and one of
 // noise, where no two neighbouring pixels are alike.
+#include "bench/ratio_reporter.h"
 #include "platform/headless.h"
 #include "platform/sdl/sdl_palette_convert.h"
 #include "tests/support/test_support.h"
@@ -82,16 +83,16 @@ struct Surfaces {
     }
 };
 
-void SdlBlit(benchmark::State& state) {
-    Surfaces surfaces(Frame(int(state.range(0))));
+void SdlBlit(benchmark::State& state, int which) {
+    Surfaces surfaces(Frame(which));
     for (auto _ : state) {
         SDL_BlitSurface(surfaces.indexed, nullptr, surfaces.argb, nullptr);
         benchmark::ClobberMemory();
     }
 }
 
-void TableConversion(benchmark::State& state) {
-    Surfaces surfaces(Frame(int(state.range(0))));
+void TableConversion(benchmark::State& state, int which) {
+    Surfaces surfaces(Frame(which));
     for (auto _ : state) {
         ConvertIndexedFrame(static_cast<unsigned char*>(surfaces.indexed->pixels),
                             surfaces.indexed->pitch, surfaces.table, surfaces.argb->pixels,
@@ -100,10 +101,15 @@ void TableConversion(benchmark::State& state) {
     }
 }
 
-// Argument 0 is the played frame, 1 the noise.
-BENCHMARK(SdlBlit)->ArgName("noise")->Arg(0)->Arg(1);
-BENCHMARK(TableConversion)->ArgName("noise")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(SdlBlit, played, 0);
+BENCHMARK_CAPTURE(SdlBlit, noise, 1);
+BENCHMARK_CAPTURE(TableConversion, played, 0);
+BENCHMARK_CAPTURE(TableConversion, noise, 1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(
+        argc, argv,
+        {{"TableConversion/played", "SdlBlit/played"}, {"TableConversion/noise", "SdlBlit/noise"}});
+}

@@ -4,6 +4,7 @@
 #include "platform/headless/headless_internal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
