@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,6 +94,23 @@ TEST_F(ImageListTest, MissingListGivesOneFailureLine) {
     EXPECT_EQ(ReadReportLines(),
               std::vector<std::string>{Cp949("이미지 목록파일 missing.txt가 없습니다.")});
     EXPECT_EQ(ArenaUsed, 0);
+}
+
+TEST_F(ImageListTest, DirectoriesInPlaceOfFilesLoadNothing) {
+    // A directory opens for reading here but yields no bytes: the reader must not wait for
+    // the size the stream claims.
+    ASSERT_EQ(mkdir("listdir", 0755), 0);
+    ASSERT_EQ(mkdir("dir.ani", 0755), 0);
+    LoadImageList("listdir");
+    WriteFileBytes("list.txt", "0 dir.ani\r\n");
+    LoadImageList("list.txt");
+    EXPECT_EQ(ArenaUsed, 0);
+    std::vector<std::string> expected = {
+        Cp949("이미지 목록파일 listdir로드"),
+        Cp949("이미지 파일 dir.ani 의 서명이 ANI 파일 서명과 맞지 않습니다."),
+        Cp949("이미지 목록파일 list.txt로드"),
+    };
+    EXPECT_EQ(ReadReportLines(), expected);
 }
 
 TEST_F(ImageListTest, OverlongLineIsSkippedWithALine) {
