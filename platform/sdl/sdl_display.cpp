@@ -174,26 +174,39 @@ void RebuildPixelTable() {
     Display.paletteChanged = false;
 }
 
-void Show() {
-    if (Display.texture == nullptr || SdlWindowDestroyed()) {
-        return;
-    }
+// Converts the new front buffer through the palette into the texture.
+bool Upload() {
     if (Display.paletteChanged) {
         RebuildPixelTable();
     }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(Display.texture, nullptr, &pixels, &pitch) != 0) {
-        SdlReportError("locking the screen texture");
-        return;
+        static bool reported = false;
+        if (!reported) {
+            SdlReportError("locking the screen texture");
+            reported = true;
+        }
+        return false;
     }
     ConvertIndexedFrame(Buffer(true), WIDTH, Display.pixels.data(), pixels, pitch, WIDTH, HEIGHT);
     SDL_UnlockTexture(Display.texture);
-    SDL_RenderClear(Display.renderer);
-    SDL_RenderCopy(Display.renderer, Display.texture, nullptr, nullptr);
+    return true;
+}
+
+// The retrace paces the game even in a frame whose picture could not be shown.
+void Show() {
+    if (Display.texture == nullptr || SdlWindowDestroyed()) {
+        return;
+    }
+    bool uploaded = Upload();
     SdlWaitForRetrace();
-    SDL_RenderPresent(Display.renderer);
-    SdlPresented();
+    if (uploaded) {
+        SDL_RenderClear(Display.renderer);
+        SDL_RenderCopy(Display.renderer, Display.texture, nullptr, nullptr);
+        SDL_RenderPresent(Display.renderer);
+        SdlPresented();
+    }
 }
 
 void ReleaseSurfaces() {
