@@ -13,19 +13,19 @@ const char ReportFileName[] = "보고서.txt";
 // figures; beyond it a message is cut, never in the middle of a two-byte character.
 constexpr int MESSAGE_BUFFER_SIZE = 1024;
 
-void CutAtCharacter(char* text, int length) {
+} // namespace
+
+void CutAtCharacter(char* text, int limit) {
     int i = 0;
-    while (i < length) {
+    while (i < limit) {
         bool lead = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
-        if (lead && i + 1 >= length) {
+        if (lead && i + 1 >= limit) {
             break;
         }
         i += lead ? 2 : 1;
     }
     text[i] = '\0';
 }
-
-} // namespace
 
 // Binary mode with CR LF written here keeps the file identical on every system.
 void LogLine(const char* text) {

@@ -7,3 +7,6 @@ void LogLine(const char* text);
 unsigned char LogStatus(unsigned char result, const char* text);
 unsigned char LogPrintf(unsigned char result, const char* format, ...) PRINTF_LIKE(2, 3);
 bool FileExists(const char* path);
+
+// Ends a CP949 text after at most limit bytes, never inside a two-byte character.
+void CutAtCharacter(char* text, int limit);

@@ -1,3 +1,4 @@
+#include "app/report.h"
 #include "text/font.h"
 #include "text/text.h"
 
@@ -8,20 +9,6 @@
 namespace {
 
 constexpr int TEXT_BUFFER_SIZE = 100;
-
-// A text too long for the buffer loses its tail; a two-byte character that would be split
-// goes whole, so no half character is drawn.
-void CutAtCharacter(char* text, int limit) {
-    int i = 0;
-    while (i < limit) {
-        bool lead = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
-        if (lead && i + 1 >= limit) {
-            break;
-        }
-        i += lead ? 2 : 1;
-    }
-    text[i] = '\0';
-}
 
 bool OnScreenColumn(long long x) {
     return x > -16 && x < 640;
@@ -87,6 +74,7 @@ void DrawText(int x, int y, int style, int colour, const char* format, ...) {
     if (formatted < 0) {
         return;
     }
+    // A text too long for the buffer loses its tail, and no half character is drawn.
     if (formatted >= TEXT_BUFFER_SIZE) {
         CutAtCharacter(text, TEXT_BUFFER_SIZE - 1);
     }

@@ -1,5 +1,6 @@
 #include "app/input.h"
 #include "platform/headless.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PumpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WNDCLASSEXA windowClass{};
-        windowClass.lpfnWndProc = WndProc;
-        windowClass.lpszClassName = "Tevrolin";
-        RegisterClassExA(&windowClass);
-        CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                        nullptr, nullptr);
-    }
+    void SetUp() override { CreateGameWindow(); }
 };
 
 TEST_F(PumpTest, DrainsTheWholeQueueThroughWndProc) {

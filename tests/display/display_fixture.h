@@ -16,16 +16,7 @@
 
 class DisplayTest : public ::testing::Test {
 protected:
-    DisplayTest() {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WndProc;
-        windowClass.lpszClassName = "Tevrolin";
-        RegisterClassExA(&windowClass);
-        MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                     HeadlessInstance(), nullptr);
-    }
+    DisplayTest() { CreateGameWindow(); }
 
     // The report lines in UTF-8, for readable comparisons.
     static std::vector<std::string> Report() {

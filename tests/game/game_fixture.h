@@ -59,21 +59,10 @@ inline EnemyRecord MakeEnemy(int kind, int state, int x, int y, int targetX, int
 
 #include "display/display.h"
 #include "tests/support/test_screen.h"
+#include "tests/support/test_support.h"
 
 #include "app/app.h"
 #include "app/input.h"
-
-// The game window as the entry point makes it, so that posted input reaches WndProc.
-inline void CreateGameWindow() {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WndProc;
-    windowClass.lpszClassName = "Tevrolin";
-    RegisterClassExA(&windowClass);
-    MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HeadlessInstance(),
-                                 nullptr);
-}
 
 #include "images/image_store.h"
 

@@ -1,7 +1,5 @@
 // A picture written by ImageMagick decodes to the indices ImageMagick itself reads from it,
 // and its palette reaches the display.
-#include "app/app.h"
-#include "app/input.h"
 #include "display/display.h"
 #include "images/image_store.h"
 #include "platform/headless.h"
@@ -98,14 +96,7 @@ TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
     ASSERT_EQ(rgb.size(), 640u * 480u * 3u);
 
     // The display needs the game's window.
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WndProc;
-    windowClass.lpszClassName = "Tevrolin";
-    RegisterClassExA(&windowClass);
-    MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HeadlessInstance(),
-                                 nullptr);
+    CreateGameWindow();
     HeadlessSetPitch(704);
     DisplayInit();
     ClearImageStore();

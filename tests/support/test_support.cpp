@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "app/app.h"
+#include "app/input.h"
 #include "platform/headless.h"
 
 #include <filesystem>
@@ -111,4 +113,15 @@ void CopyDataDirectoryHere() {
 int RunWinMain() {
     static char commandLine[] = "";
     return WinMain(HeadlessInstance(), nullptr, commandLine, SW_SHOWDEFAULT);
+}
+
+void CreateGameWindow() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WndProc;
+    windowClass.lpszClassName = "Tevrolin";
+    RegisterClassExA(&windowClass);
+    MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HeadlessInstance(),
+                                 nullptr);
 }

@@ -37,5 +37,9 @@ std::vector<std::string> ReadReportLines();
 std::string DataDirectory();
 void CopyDataDirectoryHere();
 
+// The game window as the entry point makes it (its class with WndProc, MainWindow set), so
+// that posted messages reach WndProc and the display can be set up.
+void CreateGameWindow();
+
 // Runs the game's entry point on the headless backend; returns its exit code.
 int RunWinMain();
