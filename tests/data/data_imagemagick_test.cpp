@@ -10,26 +10,6 @@
 
 namespace {
 
-bool HaveImageMagick() {
-    return std::system("identify -version >/dev/null 2>&1") == 0 &&
-           std::system("convert -version >/dev/null 2>&1") == 0;
-}
-
-std::string Output(const std::string& command) {
-    std::string text;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return text;
-    }
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        text.append(chunk, n);
-    }
-    pclose(pipe);
-    return text;
-}
-
 class ImageMagickTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +22,7 @@ protected:
 };
 
 TEST_F(ImageMagickTest, BackgroundPictureRoundTripsToTheIndicesWeWrote) {
-    std::string described = Output("identify '" + data + "/back.pcx'");
+    std::string described = CommandOutput("identify '" + data + "/back.pcx'");
     EXPECT_NE(described.find(" PCX 640x480 "), std::string::npos) << described;
     EXPECT_NE(described.find(" 256c "), std::string::npos) << described;
 
@@ -54,7 +34,7 @@ TEST_F(ImageMagickTest, BackgroundPictureRoundTripsToTheIndicesWeWrote) {
         entryOf.emplace(ours.palette.substr(std::size_t(entry) * 3, 3), entry);
     }
     ASSERT_EQ(entryOf.size(), 256u);
-    std::string rgb = Output("convert '" + data + "/back.pcx' -depth 8 rgb:-");
+    std::string rgb = CommandOutput("convert '" + data + "/back.pcx' -depth 8 rgb:-");
     ASSERT_EQ(rgb.size(), 640u * 480u * 3);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < ours.indices.size(); ++i) {
@@ -65,12 +45,12 @@ TEST_F(ImageMagickTest, BackgroundPictureRoundTripsToTheIndicesWeWrote) {
 }
 
 TEST_F(ImageMagickTest, IconReadsAsTwoImagesOfSixteenAndThirtyTwoPixels) {
-    std::string described = Output("identify '" + data + "/pravlen.ico'");
+    std::string described = CommandOutput("identify '" + data + "/pravlen.ico'");
     EXPECT_NE(described.find(" ICO 16x16 "), std::string::npos) << described;
     EXPECT_NE(described.find(" ICO 32x32 "), std::string::npos) << described;
     // The corners are transparent and the middle is not.
     std::string alpha =
-        Output("convert '" + data + "/pravlen.ico[1]' -alpha extract -depth 8 gray:-");
+        CommandOutput("convert '" + data + "/pravlen.ico[1]' -alpha extract -depth 8 gray:-");
     ASSERT_EQ(alpha.size(), 32u * 32u);
     EXPECT_EQ(static_cast<unsigned char>(alpha[0]), 0);
     EXPECT_EQ(static_cast<unsigned char>(alpha[16 * 32 + 16]), 255);

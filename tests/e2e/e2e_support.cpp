@@ -121,18 +121,7 @@ void GameProcess::Signal(int signal) {
 }
 
 std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    pclose(pipe);
-    return output;
+    return CommandOutput(command);
 }
 
 void Xdotool(const std::string& arguments) {

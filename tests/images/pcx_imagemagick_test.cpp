@@ -16,26 +16,6 @@
 
 namespace {
 
-bool HaveConvert() {
-    return std::system(
-               "command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0;
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    pclose(pipe);
-    return out;
-}
-
 // 240 distinct colours: stripes, long runs, a band of all colours and a band of noise.
 std::string MakePicture() {
     std::string rgb;
@@ -61,7 +41,7 @@ std::string MakePicture() {
 }
 
 TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
-    if (!HaveConvert()) {
+    if (!HaveImageMagick()) {
         GTEST_SKIP()
             << "ImageMagick's convert is not installed; the real-world PCX check is skipped";
     }
@@ -75,7 +55,7 @@ TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
     ASSERT_EQ(file[65], 1) << "not a single plane";
 
     // ImageMagick's colour map, and the index of each colour it holds once.
-    std::istringstream verbose(Output("identify -verbose back.pcx"));
+    std::istringstream verbose(CommandOutput("identify -verbose back.pcx"));
     std::regex entry(R"(\s*(\d+): \(\s*(\d+),\s*(\d+),\s*(\d+)\).*)");
     std::map<int, std::array<int, 3>> colormap;
     std::string line;

@@ -4,6 +4,8 @@
 #include "app/input.h"
 #include "platform/headless.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
@@ -124,4 +126,24 @@ void CreateGameWindow() {
     MainWindow = CreateWindowExA(0, "Tevrolin", "Tevrolin", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, HeadlessInstance(),
                                  nullptr);
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+        output.append(chunk, n);
+    }
+    pclose(pipe);
+    return output;
+}
+
+bool HaveImageMagick() {
+    return std::system(
+               "command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0;
 }

@@ -37,6 +37,11 @@ std::vector<std::string> ReadReportLines();
 std::string DataDirectory();
 void CopyDataDirectoryHere();
 
+// What a shell command printed on its standard output.
+std::string CommandOutput(const std::string& command);
+// Whether ImageMagick's convert and identify can be run.
+bool HaveImageMagick();
+
 // The game window as the entry point makes it (its class with WndProc, MainWindow set), so
 // that posted messages reach WndProc and the display can be set up.
 void CreateGameWindow();
