@@ -1,15 +1,12 @@
 #include "app/app.h"
 #include "app/input.h"
-#include "app/report.h"
 #include "display/display.h"
 #include "platform/files.h"
-
-HWND MainWindow;
+#include "report/report.h"
 
 namespace {
 
 const char ProjectName[] = "Tevrolin";
-const char ReportFileName[] = "보고서.txt";
 
 // When the display never came up there is no StartTime; the run is then timed from its
 // first report line instead of from the clock's zero.

@@ -1,6 +1,6 @@
-#include "app/report.h"
 #include "images/image_store.h"
 #include "platform/files.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/report.h"
 #include "images/image_store.h"
 #include "platform/files.h"
+#include "report/report.h"
 
 #include <cstdio>
 
@@ -41,7 +41,7 @@ bool ReadTextLine(std::FILE* stream, char* buffer, bool* tooLong) {
 }
 
 void LoadImageList(const char* path) {
-    std::FILE* file = FileExists(path) ? PlatformOpenFile(path, "rb") : nullptr;
+    std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) {
         LogPrintf(1, "이미지 목록파일 %s가 없습니다.", path);
         return;

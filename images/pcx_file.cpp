@@ -1,7 +1,7 @@
-#include "app/report.h"
 #include "display/display.h"
 #include "images/image_store.h"
 #include "platform/files.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -63,7 +63,7 @@ bool ReadPalette(std::FILE* file) {
 } // namespace
 
 void LoadPcx(const char* path) {
-    std::FILE* file = FileExists(path) ? PlatformOpenFile(path, "rb") : nullptr;
+    std::FILE* file = PlatformOpenFile(path, "rb");
     if (file == nullptr) {
         LogPrintf(1, "%s파일이 없습니다.", path);
         return;

@@ -1,5 +1,5 @@
-#include "app/report.h"
 #include "platform/files.h"
+#include "report/report.h"
 #include "text/font.h"
 
 #include <cstdio>
@@ -12,7 +12,7 @@ namespace {
 
 // A short file fills the leading part of the stores; the rest stays blank.
 void LoadHangulFont() {
-    std::FILE* file = FileExists("hangul.fnt") ? PlatformOpenFile("hangul.fnt", "rb") : nullptr;
+    std::FILE* file = PlatformOpenFile("hangul.fnt", "rb");
     if (file == nullptr) {
         LogStatus(1, "hangul.fnt파일이 없습니다.");
         return;
@@ -25,7 +25,7 @@ void LoadHangulFont() {
 }
 
 void LoadEnglishFont() {
-    std::FILE* file = FileExists("english.fnt") ? PlatformOpenFile("english.fnt", "rb") : nullptr;
+    std::FILE* file = PlatformOpenFile("english.fnt", "rb");
     if (file == nullptr) {
         LogStatus(1, "english.fnt파일이 없습니다.");
         return;

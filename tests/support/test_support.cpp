@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/input.h"
+#include "display/display.h"
 #include "platform/cp949.h"
 #include "platform/headless.h"
 

@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/report.h"
+#include "report/report.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,9 @@
 
 #include "platform/win32.h"
 
+// The report's name in the working directory, in CP949.
+extern const char ReportFileName[];
+
 void LogLine(const char* text);
 unsigned char LogStatus(unsigned char result, const char* text);
 unsigned char LogPrintf(unsigned char result, const char* format, ...) PRINTF_LIKE(2, 3);

@@ -1,13 +1,13 @@
-#include "app/report.h"
+#include "report/report.h"
 
 #include "platform/files.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
 const char ReportFileName[] = "보고서.txt";
+
+namespace {
 
 // Messages are formatted whole up to this size, so that no line of a file name loses its
 // figures; beyond it a message is cut, never in the middle of a two-byte character.
