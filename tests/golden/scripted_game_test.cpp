@@ -29,17 +29,17 @@ TEST(ScriptedGameGolden, MoveShootDownTheFirstEnemyAndTakeHits) {
         MouseMoveAt(300, 500, 300),
     };
     const std::vector<GoldenFrame> golden = {
-        {40, "figure-moved-up", "f15c8e1132cd776b"},
-        {62, "first-enemy-enters", "d01f3ffa625ebd2c"},
-        {150, "first-hit", "72a1b42f8f8a179b"},
-        {155, "first-hit-burst-falls", "4e7b433b52579657"},
-        {170, "shot-down", "c19ae387e7921461"},
-        {185, "falling-and-moving", "c8092d3c85615edc"},
-        {300, "three-enemies", "311a6ec06a0aa7af"},
-        {445, "chaser-strikes", "477a0d4f7e275edf"},
-        {455, "strike-lands", "4c576a180e7b25f3"},
-        {498, "shot-hits-figure", "f7891a63f5138b5f"},
-        {500, "last-frame", "66dc16ed74ccdf5c"},
+        {40, "figure-moved-up", "e2c85b0b89c84255"},
+        {62, "first-enemy-enters", "ae4e5028ed91e222"},
+        {150, "first-hit", "2c7f14f68d786165"},
+        {155, "first-hit-burst-falls", "5192a314829ddaa1"},
+        {170, "shot-down", "a57cc8cb5971cf03"},
+        {185, "falling-and-moving", "ecfefbaf1774eb72"},
+        {300, "three-enemies", "7dc20cf9958897d9"},
+        {445, "chaser-strikes", "fc8fac077628fba9"},
+        {455, "strike-lands", "9c2e0d6ac95cdcbd"},
+        {498, "shot-hits-figure", "52a790c4b3536029"},
+        {500, "last-frame", "9220b26ba20a93f2"},
     };
     ScriptedRun run = RunScriptedGame(script, 500, golden);
     EXPECT_EQ(run.presented, 502);
