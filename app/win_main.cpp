@@ -66,3 +66,9 @@ void LogRunEnd() {
     }
     LogPrintf(0, "평균 초당 프레임 %f프레임", average);
 }
+
+void AppReset() {
+    RunStartTime = 0;
+    ScrollOffset[0] = 0;
+    ScrollOffset[1] = 20;
+}

@@ -24,6 +24,10 @@ extern int BackgroundOffset;
 extern unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
 void ClearImageStore();
+// Puts the arena, its tables, the picture's place and palette and the PCX reader back to the
+// values a run starts with (ClearImageStore keeps ArenaUsed; this does not).
+void ImageStoreReset();
+void PcxReaderReset();
 
 // Reads the next CR LF line of stream into buffer (LINE_BUFFER_SIZE bytes). True when the
 // line reached the end of the file, in which case it is not to be used. A line too long for
