@@ -66,16 +66,22 @@ bool VirtualScreen::Start() {
     return true;
 }
 
-GameProcess::GameProcess(const std::string& program, const std::string& directory) {
+GameProcess::GameProcess(const std::string& program, const std::string& directory,
+                         const std::function<void()>& beforeExec)
+    : errorsPath_(directory + "-errors.txt") {
+    std::string outputPath = directory + "-output.txt";
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(directory.c_str()) != 0) {
             _exit(126);
         }
-        std::FILE* out = std::freopen("program-output.txt", "w", stdout);
-        std::FILE* err = std::freopen("program-errors.txt", "w", stderr);
+        std::FILE* out = std::freopen(outputPath.c_str(), "w", stdout);
+        std::FILE* err = std::freopen(errorsPath_.c_str(), "w", stderr);
         (void)out;
         (void)err;
+        if (beforeExec) {
+            beforeExec();
+        }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -123,6 +129,10 @@ int GameProcess::WaitForExit(double seconds) {
         }
     } while (std::chrono::steady_clock::now() < until);
     return -1;
+}
+
+std::string GameProcess::Errors() const {
+    return ReadFileBytes(errorsPath_);
 }
 
 void GameProcess::Signal(int signal) {
