@@ -4,8 +4,6 @@
 
 #include "platform/win32.h"
 
-extern HWND MainWindow;
-
 void LogRunStart();
 void RunGame();
 void LogRunEnd();

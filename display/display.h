@@ -5,6 +5,8 @@
 #include "platform/ddraw.h"
 #include "platform/win32.h"
 
+// The game window the display takes over; WinMain sets it once.
+extern HWND MainWindow;
 extern LPDIRECTDRAW DirectDrawObject;
 extern LPDIRECTDRAWSURFACE PrimarySurface;
 extern LPDIRECTDRAWSURFACE BackSurface;

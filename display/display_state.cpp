@@ -1,5 +1,6 @@
 #include "display/display.h"
 
+HWND MainWindow;
 LPDIRECTDRAW DirectDrawObject;
 LPDIRECTDRAWSURFACE PrimarySurface;
 LPDIRECTDRAWSURFACE BackSurface;

@@ -39,6 +39,11 @@ void HeadlessLogCall(const std::string& line);
 // The instance handle to pass to WinMain.
 HINSTANCE HeadlessInstance();
 
+// Puts the whole backend back as a new process finds it: no messages, clock at 0, no window
+// or class, empty call log, no display objects, surfaces or frames, no faults, pitch 640, no
+// frame hook, the retrace clock on and capture off.
+void HeadlessReset();
+
 // ---------------------------------------------------------------------------------------------
 // The display: an emulated 640 x 480 x 8 mode with a flip chain of two buffers.
 

@@ -522,6 +522,30 @@ HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* ou
     }
 }
 
+void HeadlessResetDisplay() {
+    Display.pitch = WIDTH;
+    Display.object.alive = false;
+    Display.object.cooperativeFlags = 0;
+    Display.object.modeSet = false;
+    for (HeadlessSurface* surface : {&Display.primary, &Display.back}) {
+        surface->alive = false;
+        surface->locked = false;
+        surface->palette = nullptr;
+    }
+    Display.palettes.clear();
+    for (auto& buffer : Display.buffers) {
+        buffer.clear();
+    }
+    Display.front = 0;
+    Display.flipCalls = 0;
+    Display.presented = 0;
+    Display.retraceClock = true;
+    Display.capture = false;
+    Display.hook = nullptr;
+    Display.last.reset();
+    Display.captured.clear();
+}
+
 void HeadlessSetPitch(int pitch) {
     Display.pitch = std::max(pitch, WIDTH);
 }

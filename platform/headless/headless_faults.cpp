@@ -37,6 +37,11 @@ void HeadlessClearFaults() {
     ReleaseCounts.clear();
 }
 
+void HeadlessResetFaults() {
+    HeadlessClearFaults();
+    Calls.clear();
+}
+
 std::optional<HRESULT> HeadlessInjectedResult(const char* operation) {
     int call = ++Calls[operation];
     auto found = Faults.find(operation);

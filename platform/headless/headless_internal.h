@@ -10,3 +10,8 @@
 std::optional<HRESULT> HeadlessInjectedResult(const char* operation);
 // The reference count a test chose for Release of the named interface, if any.
 std::optional<ULONG> HeadlessForcedReleaseCount(const char* interfaceName);
+
+// Each part's share of HeadlessReset: its state back to the start values.
+void HeadlessResetWindow();
+void HeadlessResetDisplay();
+void HeadlessResetFaults();

@@ -1,4 +1,5 @@
 // The fonts the build made from Unifont, against Unifont itself.
+#include "platform/cp949.h"
 #include "tests/support/test_support.h"
 #include "text/font.h"
 #include "text/text.h"
@@ -8,24 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <iconv.h>
 #include <sstream>
 #include <string>
 
 namespace {
 
-// KS X 1001's 2,350 syllables are exactly those the EUC-KR code can hold.
+// KS X 1001's 2,350 syllables are exactly those the EUC-KR part of CP949 holds: both bytes
+// from 0xA1 up.
 bool InKsX1001(std::uint32_t codePoint) {
-    iconv_t cd = iconv_open("EUC-KR", "UTF-32LE");
-    char in[4] = {char(codePoint & 0xFF), char(codePoint >> 8 & 0xFF), 0, 0};
-    char out[8];
-    char* src = in;
-    char* dst = out;
-    std::size_t inLeft = 4;
-    std::size_t outLeft = sizeof out;
-    bool ok = iconv(cd, &src, &inLeft, &dst, &outLeft) != std::size_t(-1);
-    iconv_close(cd);
-    return ok;
+    unsigned char bytes[2];
+    return Cp949EncodeCodePoint(codePoint, bytes) == 2 && bytes[0] >= 0xA1 && bytes[1] >= 0xA1;
 }
 
 class FontFiguresTest : public ::testing::Test {
