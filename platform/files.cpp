@@ -50,11 +50,12 @@ const char* PlatformFileError() {
 
 #else
 
+#include "platform/cp949.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,33 +65,8 @@ namespace {
 // A name that is not valid CP949 (or already UTF-8, as from a build whose literals stay
 // UTF-8) is passed on unchanged, so that every name still reaches the file system.
 std::string NativeName(const char* name) {
-    std::string in(name);
-    bool ascii = true;
-    for (unsigned char c : in) {
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        return in;
-    }
-    iconv_t cd = iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return in;
-    }
-    std::string out(in.size() * 3 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || srcLeft != 0) {
-        return in;
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
+    std::string utf8;
+    return Cp949ToUtf8(name, &utf8) ? utf8 : std::string(name);
 }
 
 } // namespace

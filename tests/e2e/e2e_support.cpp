@@ -18,6 +18,14 @@ VirtualScreen::~VirtualScreen() {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+    if (display_.empty()) {
+        return;
+    }
+    if (hadDisplay_) {
+        setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
 }
 
 bool VirtualScreen::Start() {
@@ -51,6 +59,9 @@ bool VirtualScreen::Start() {
         return false;
     }
     display_ = ":" + number;
+    const char* previous = std::getenv("DISPLAY");
+    hadDisplay_ = previous != nullptr;
+    previousDisplay_ = hadDisplay_ ? previous : "";
     setenv("DISPLAY", display_.c_str(), 1);
     return true;
 }

@@ -16,13 +16,16 @@ public:
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
-    // Starts the server and points DISPLAY at it; false when no X server can be started.
+    // Starts the server and points DISPLAY at it, until the object goes; false when no X
+    // server can be started.
     bool Start();
     const std::string& display() const { return display_; }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+    bool hadDisplay_ = false;
+    std::string previousDisplay_;
 };
 
 // The program started in a directory of its own, with its output kept in that directory.
