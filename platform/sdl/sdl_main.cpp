@@ -2,7 +2,12 @@
 #define SDL_MAIN_HANDLED
 #include "platform/sdl/sdl_internal.h"
 
+#include <csignal>
+
 int main(int, char**) {
+    // A file-size limit then makes a report write fail, which the report says, instead of
+    // ending the program with none of its closing lines.
+    std::signal(SIGXFSZ, SIG_IGN);
     SDL_SetMainReady();
     static int instance;
     static char commandLine[] = "";
