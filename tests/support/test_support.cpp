@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "platform/cp949.h"
 #include "platform/headless.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,14 @@ TempDirectory::TempDirectory() {
         throw std::runtime_error("cannot make a temporary directory");
     }
     path_ = pattern;
+    // The report stays open between lines; a new directory gets a report of its own.
+    CloseReport();
     fs::current_path(path_);
 }
 
 TempDirectory::~TempDirectory() {
     std::error_code ignored;
+    CloseReport();
     fs::current_path(previous_, ignored);
     // A test may have made the directory read-only; give the rights back before removing it.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -81,6 +85,14 @@ std::vector<std::string> ReadReportLines() {
         start = end + 2;
     }
     return lines;
+}
+
+std::string FirstLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.front();
+}
+
+std::string LastLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.back();
 }
 
 std::string DataDirectory() {
