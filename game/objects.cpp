@@ -13,5 +13,12 @@ EnemyRecord Enemy[ENEMY_COUNT];
 BulletRecord Bullet[BULLET_COUNT];
 ParticleRecord Particle[PARTICLE_COUNT];
 std::uint32_t RandomState = 1;
+SlotMap<BULLET_COUNT> BulletSlots;
+SlotMap<PARTICLE_COUNT> ParticleSlots;
+
+void RebuildFreeSlots() {
+    RebuildSlotMap(BulletSlots, Bullet);
+    RebuildSlotMap(ParticleSlots, Particle);
+}
 
 DWORD LastSpawnTime;
