@@ -34,6 +34,8 @@ void GameReset() {
     std::memset(Enemy, 0, sizeof Enemy);
     std::memset(Bullet, 0, sizeof Bullet);
     std::memset(Particle, 0, sizeof Particle);
+    BulletSlots = {};
+    ParticleSlots = {};
     RandomState = 1;
     LastSpawnTime = 0;
 }
