@@ -84,6 +84,8 @@ const Global Globals[] = {
     GLOBAL(Bullet),
     GLOBAL(Particle),
     GLOBAL(RandomState),
+    GLOBAL(BulletSlots),
+    GLOBAL(ParticleSlots),
     GLOBAL(LastSpawnTime),
 };
 
