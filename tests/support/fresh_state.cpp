@@ -210,6 +210,14 @@ void RecordStartValues() {
     }
 }
 
+std::vector<std::string> CheckedGlobalNames() {
+    std::vector<std::string> names;
+    for (const Global& global : Globals) {
+        names.emplace_back(global.name);
+    }
+    return names;
+}
+
 void FillGlobals(unsigned char byte) {
     for (const Global& global : Globals) {
         std::memset(const_cast<void*>(global.address), byte, global.size);
