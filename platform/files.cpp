@@ -53,7 +53,6 @@ const char* PlatformFileError() {
 #include "platform/cp949.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -126,7 +125,6 @@ bool WritableRegularFile(int fd) {
 // A new file is made exclusively, so nothing planted under the name can be opened in its
 // place; an existing one is opened without following a link and checked before it is cut.
 PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
-    std::signal(SIGXFSZ, SIG_IGN);
     if (name == nullptr) {
         errno = ENOENT;
         return nullptr;
