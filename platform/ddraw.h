@@ -1,12 +1,12 @@
 // The display interfaces the game calls: the first versions of the DirectDraw object, its
 // surfaces and palettes, with their Windows names, argument orders, structure fields and
-// result codes. On Windows the system header stands in for this file; elsewhere the backend
-// linked in (platform/sdl or platform/headless) provides DirectDrawCreate and the objects.
+// result codes. Where platform/win32.h takes the system's headers, the system's ddraw.h stands
+// in for this file; elsewhere the backend linked in provides DirectDrawCreate and the objects.
 #pragma once
 
 #include "platform/win32.h"
 
-#if defined(_WIN32)
+#if defined(TEVROLIN_SYSTEM_WINDOWS_API)
 
 #include <ddraw.h>
 
@@ -15,7 +15,6 @@
 #include <cstdint>
 
 using ULONG = std::uint32_t;
-using HANDLE = void*;
 
 struct RECT {
     LONG left;

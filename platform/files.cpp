@@ -1,16 +1,5 @@
 #include "platform/files.h"
 
-#if defined(_WIN32)
-
-std::FILE* PlatformOpenFile(const char* name, const char* mode) {
-    return std::fopen(name, mode);
-}
-int PlatformRemoveFile(const char* name) {
-    return std::remove(name);
-}
-
-#else
-
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -67,5 +56,3 @@ int PlatformRemoveFile(const char* name) {
     }
     return std::remove(NativeName(name).c_str());
 }
-
-#endif

@@ -312,11 +312,11 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000) {
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
         return nullptr;
     }
-    return reinterpret_cast<HICON>(LoadIconFile(name));
+    return LoadIconFile(name);
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
