@@ -1,7 +1,6 @@
 #include "app/app.h"
 #include "app/input.h"
 #include "display/display.h"
-#include "platform/files.h"
 #include "report/report.h"
 
 namespace {
@@ -47,14 +46,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     LogRunStart();
     RunGame();
     LogRunEnd();
-    return 0;
+    // A run whose report lost lines must not look like a clean one to whoever started it.
+    return ReportComplete() ? 0 : 1;
 }
 
 void LogRunStart() {
     RunStartTime = timeGetTime();
-    if (FileExists(ReportFileName)) {
-        PlatformRemoveFile(ReportFileName);
-    }
+    StartReport();
     LogPrintf(0, "프로젝트 %s 시작", ProjectName);
 }
 
@@ -72,4 +70,11 @@ void LogRunEnd() {
         average = FrameCount * 1000.0 / static_cast<double>(elapsed);
     }
     LogPrintf(0, "평균 초당 프레임 %f프레임", average);
+    CloseReport();
+}
+
+void AppReset() {
+    RunStartTime = 0;
+    ScrollOffset[0] = 0;
+    ScrollOffset[1] = 20;
 }

@@ -27,20 +27,77 @@ void CutAtCharacter(char* text, int limit) {
     text[i] = '\0';
 }
 
-// Binary mode with CR LF written here keeps the file identical on every system.
+namespace {
+
+PlatformOutput* Report;
+bool ReportFailed;
+
+// A line is written with one call when it fits here; longer texts go in several.
+constexpr int LINE_BUFFER_BYTES = 2 * MESSAGE_BUFFER_SIZE + 2;
+
+void ReportFailure(const char* what) {
+    if (!ReportFailed) {
+        std::fprintf(stderr, "Tevrolin: the report file %s (%s); the report is incomplete.\n", what,
+                     PlatformFileError());
+    }
+    ReportFailed = true;
+}
+
+bool OpenReport(bool fresh) {
+    if (Report == nullptr) {
+        Report = PlatformOpenOutput(ReportFileName, fresh);
+        if (Report == nullptr) {
+            ReportFailure("cannot be opened for writing");
+        }
+    }
+    return Report != nullptr;
+}
+
+} // namespace
+
+// CR LF are written here, so the file is the same on every system.
 void LogLine(const char* text) {
-    std::FILE* file = PlatformOpenFile(ReportFileName, "ab");
-    if (file == nullptr) {
+    if (!OpenReport(false)) {
         return;
     }
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') {
-            std::fputc('\r', file);
+    char line[LINE_BUFFER_BYTES];
+    int length = 0;
+    bool written = true;
+    for (const char* p = text;; ++p) {
+        if (length > LINE_BUFFER_BYTES - 2) {
+            written = written && PlatformWriteOutput(Report, line, std::size_t(length));
+            length = 0;
         }
-        std::fputc(*p, file);
+        if (*p == '\0') {
+            break;
+        }
+        if (*p == '\n') {
+            line[length++] = '\r';
+        }
+        line[length++] = *p;
     }
-    std::fputs("\r\n", file);
-    std::fclose(file);
+    line[length++] = '\r';
+    line[length++] = '\n';
+    written = written && PlatformWriteOutput(Report, line, std::size_t(length));
+    if (!written) {
+        ReportFailure("could not be written to");
+    }
+}
+
+void StartReport() {
+    CloseReport();
+    ReportFailed = false;
+    PlatformRemoveFile(ReportFileName);
+    OpenReport(true);
+}
+
+void CloseReport() {
+    PlatformCloseOutput(Report);
+    Report = nullptr;
+}
+
+bool ReportComplete() {
+    return !ReportFailed;
 }
 
 unsigned char LogStatus(unsigned char result, const char* text) {
@@ -64,8 +121,8 @@ unsigned char LogPrintf(unsigned char result, const char* format, ...) {
 }
 
 bool FileExists(const char* path) {
-    std::FILE* file = PlatformOpenFile(path, "rb");
-    if (file == nullptr) {
+    std::FILE* file = nullptr;
+    if (PlatformOpenForReading(path, &file) != FILE_OPENED) {
         return false;
     }
     std::fclose(file);
