@@ -1,8 +1,18 @@
-// The Windows programs' 60 Hz: each flip waits for a deadline on the performance counter,
-// exactly 1/60 s after the one before, whatever the monitor's refresh or the flip itself waits
-// for. Motion in the game is counted in frames, so this clock decides how fast it runs.
+// The Windows programs' clock and 60 Hz. Motion in the game is counted in frames, so the flip
+// rate, never the monitor's refresh, must decide how fast it runs.
 #pragma once
 
-// Waits for the next deadline. The first call, and a call more than a few deadlines late,
-// start counting afresh at once instead of running a burst of frames to catch up.
+#include <cstdint>
+
+// The performance counter in nanoseconds.
+std::int64_t WindowsNow();
+
+// Waits until a time of WindowsNow, returning at once when it has passed: sleeps in whole
+// milliseconds (with the system's timer at its finest) to a little before it, and waits the
+// rest on the counter itself.
+void WindowsWaitUntil(std::int64_t deadline);
+
+// The DirectDraw program's flip: waits for a deadline exactly 1/60 s after the one before,
+// whatever the system's flip waits for. The first call, and a call more than a few deadlines
+// late, start counting afresh at once instead of running a burst of frames to catch up.
 void WindowsWaitForRetrace();

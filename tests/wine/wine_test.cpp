@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -38,10 +39,10 @@ protected:
         }
         ASSERT_TRUE(fs::exists(fs::path(package) / GetParam())) << package;
         ASSERT_TRUE(StartScreenAndReference()) << "no X server could be started";
-        setenv("LANG", "C.UTF-8", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        SetEnvironment("LANG", "C.UTF-8");
+        SetEnvironment("LC_ALL", "C.UTF-8");
+        SetEnvironment("WINEDEBUG", "-all");
+        SetEnvironment("WINEDLLOVERRIDES", "mscoree,mshtml=");
         // A new prefix is made under this display, so that Wine learns its screen there.
         if (!fs::exists(fs::path(Environment("WINEPREFIX")) / "system.reg")) {
             RunCommand("timeout 300 '" + wine + "' wineboot -i >/dev/null 2>&1; timeout 120 " +
@@ -59,6 +60,21 @@ protected:
         if (!wine.empty()) {
             RunCommand("timeout 60 wineserver -k >/dev/null 2>&1");
         }
+        for (const auto& [name, value] : savedEnvironment) {
+            if (value.has_value()) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+    // Set for the programs this test starts, and put back afterwards.
+    void SetEnvironment(const std::string& name, const std::string& value) {
+        const char* before = std::getenv(name.c_str());
+        savedEnvironment.emplace_back(name, before == nullptr ? std::optional<std::string>()
+                                                              : std::optional<std::string>(before));
+        setenv(name.c_str(), value.c_str(), 1);
     }
 
     std::set<std::string> FilesOfGame() const {
@@ -96,6 +112,7 @@ protected:
     std::string package;
     std::string wine;
     std::set<std::string> packageFiles;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
 };
 
 TEST_P(UnderWine, PlayedFromFirstFrameToEsc) {
@@ -162,7 +179,8 @@ TEST_P(UnderWine, KeepsSixtyFramesASecond) {
     EXPECT_LE(rate, 61.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, UnderWine, ::testing::Values("tevrolin-ddraw.exe"),
+INSTANTIATE_TEST_SUITE_P(Programs, UnderWine,
+                         ::testing::Values("tevrolin.exe", "tevrolin-ddraw.exe"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = fs::path(info.param).stem().string();
                              for (char& c : name) {
