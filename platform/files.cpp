@@ -3,7 +3,6 @@
 #include "platform/cp949.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -76,7 +75,6 @@ bool WritableRegularFile(int fd) {
 // A new file is made exclusively, so nothing planted under the name can be opened in its
 // place; an existing one is opened without following a link and checked before it is cut.
 PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
-    std::signal(SIGXFSZ, SIG_IGN);
     if (name == nullptr) {
         errno = ENOENT;
         return nullptr;

@@ -37,8 +37,9 @@ struct PlatformOutput;
 // (created, or an existing regular file cut to nothing); otherwise what it holds is kept and
 // every write goes to its end. Never creates or opens anything through a symbolic link, and
 // never writes into a FIFO, device or directory, or a regular file with more than one name.
-// Ignores the file-size-limit signal, so that a limit shows as a failed write instead of
-// ending the process. Null when the file cannot be opened, with PlatformFileError saying why.
+// Null when the file cannot be opened, with PlatformFileError saying why. (A program that
+// writes its report ignores SIGXFSZ from its start, so that a file-size limit shows as a
+// failed write instead of ending it.)
 PlatformOutput* PlatformOpenOutput(const char* name, bool fresh);
 
 // Appends size bytes at the end of the file with one system call where the system takes them

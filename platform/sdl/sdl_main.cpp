@@ -1,13 +1,21 @@
 // The desktop program's entry point: the game's WinMain on the SDL backend.
 #define SDL_MAIN_HANDLED
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_window.h"
+
+#include <csignal>
 
 int main(int, char**) {
+    // A file-size limit then makes a report write fail, which the report says, instead of
+    // ending the program with none of its closing lines.
+    std::signal(SIGXFSZ, SIG_IGN);
     SDL_SetMainReady();
     static int instance;
     static char commandLine[] = "";
     int result =
         WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOWDEFAULT);
+    SdlDestroyScreen();
+    SdlDestroyWindow();
     SDL_Quit();
     return result;
 }

@@ -1,6 +1,8 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
-#include "platform/files.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/icon_file.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_resources.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +13,7 @@
 namespace {
 
 struct SdlWindowState {
-    SDL_Window* window = nullptr;
+    SdlWindowOwner window;
     bool destroyed = false;
     WNDPROC procedure = nullptr;
 };
@@ -23,6 +25,8 @@ struct SdlClass {
 
 SdlWindowState Window;
 SdlClass Class;
+// Every icon LoadIconA made: the handles it gave out stay valid until the program ends.
+std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
 
@@ -151,67 +155,21 @@ void DrainEvents() {
     }
 }
 
-std::uint32_t ReadLe(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-    }
-    return value;
-}
-
-// Reads the largest 32-bit bitmap image of an icon file; icons of other depths are skipped.
-SDL_Surface* LoadIconFile(const char* name) {
-    std::FILE* file = nullptr;
-    if (PlatformOpenForReading(name, &file) != FILE_OPENED) {
+// The icon file's largest 32-bit image as a surface; null when there is none.
+SdlSurfaceOwner LoadIconFile(const char* name) {
+    IconImage image{};
+    if (!ReadIconFile(name, &image)) {
         return nullptr;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (1u << 22)) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(file);
-    if (bytes.size() < 6 || ReadLe(bytes, 0, 2) != 0 || ReadLe(bytes, 2, 2) != 1) {
-        return nullptr;
-    }
-    std::size_t count = ReadLe(bytes, 4, 2);
-    std::size_t best = 0;
-    std::uint32_t bestWidth = 0;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
-        std::size_t entry = 6 + 16 * i;
-        std::uint32_t width = bytes[entry] == 0 ? 256 : bytes[entry];
-        std::uint32_t offset = ReadLe(bytes, entry + 12, 4);
-        if (offset > bytes.size() || bytes.size() - offset < 40) {
-            continue;
-        }
-        if (ReadLe(bytes, offset + 14, 2) == 32 && width > bestWidth) {
-            best = offset;
-            bestWidth = width;
-        }
-    }
-    if (bestWidth == 0) {
-        return nullptr;
-    }
-    int width = static_cast<int>(ReadLe(bytes, best + 4, 4));
-    int height = static_cast<int>(ReadLe(bytes, best + 8, 4)) / 2;
-    std::size_t header = ReadLe(bytes, best, 4);
-    if (width <= 0 || height <= 0 || width > 256 || height > 256 || header < 40) {
-        return nullptr;
-    }
-    std::size_t pixels = best + header;
-    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    if (pixels > bytes.size() || (bytes.size() - pixels) / rowBytes < std::size_t(height)) {
-        return nullptr;
-    }
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
+    SdlSurfaceOwner icon{
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_BGRA32)};
     if (icon == nullptr) {
+        SdlReportError("making the window icon");
         return nullptr;
     }
-    // Bitmap rows are stored bottom-up.
-    for (int row = 0; row < height; ++row) {
-        const unsigned char* from = &bytes[pixels + rowBytes * std::size_t(height - 1 - row)];
+    std::size_t rowBytes = std::size_t(image.width) * 4;
+    for (int row = 0; row < image.height; ++row) {
+        const unsigned char* from = image.pixels.data() + rowBytes * std::size_t(row);
         std::copy(from, from + rowBytes,
                   static_cast<unsigned char*>(icon->pixels) +
                       std::size_t(row) * std::size_t(icon->pitch));
@@ -222,34 +180,55 @@ SDL_Surface* LoadIconFile(const char* name) {
 } // namespace
 
 SDL_Window* SdlWindow() {
-    return Window.window;
+    return Window.window.get();
+}
+bool SdlIsGameWindow(HWND window) {
+    return window == WindowHandle() && Window.window != nullptr;
 }
 bool SdlWindowDestroyed() {
     return Window.destroyed;
 }
 
-void SdlReportError(const char* what) {
-    std::fprintf(stderr, "tevrolin: %s: %s\n", what, SDL_GetError());
+// A window manager makes a full-screen window cover the screen; without one (a bare X
+// server) nothing would, so the window is moved and sized to the screen beforehand.
+void SdlCoverDisplay(SDL_Window* window) {
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        SdlReportError("finding the screen's size");
+        return;
+    }
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
 void SdlToggleFullscreen() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
         return;
     }
-    bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {
-        SdlCoverDisplay(Window.window);
+        SdlCoverDisplay(window);
     }
-    if (SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
         return;
     }
     if (full) {
-        SDL_SetWindowSize(Window.window, 640, 480);
-        SDL_SetWindowPosition(Window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowSize(window, 640, 480);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_SetWindowBordered(Window.window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(Window.window, full ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window, full ? SDL_FALSE : SDL_TRUE);
+}
+
+void SdlDestroyWindow() {
+    Window.window.reset();
+    Window.procedure = nullptr;
+    Class = SdlClass{};
+    Icons.clear();
+    Queue.clear();
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -274,16 +253,16 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
         height = 480;
     }
     // A popup window has no frame of its own.
-    Window.window =
-        SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI |
-                             SDL_WINDOW_RESIZABLE);
+    Window.window.reset(SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (Window.window == nullptr) {
         SdlReportError("creating the window");
         return nullptr;
     }
     if (Class.icon != nullptr) {
-        SDL_SetWindowIcon(Window.window, Class.icon);
+        SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
     Window.procedure = Class.procedure;
     Window.destroyed = false;
@@ -295,8 +274,8 @@ BOOL ShowWindow(HWND window, int) {
     if (window != WindowHandle() || Window.window == nullptr) {
         return FALSE;
     }
-    SDL_ShowWindow(Window.window);
-    SDL_RaiseWindow(Window.window);
+    SDL_ShowWindow(Window.window.get());
+    SDL_RaiseWindow(Window.window.get());
     return FALSE;
 }
 
@@ -316,7 +295,12 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
     if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
         return nullptr;
     }
-    return LoadIconFile(name);
+    SdlSurfaceOwner icon = LoadIconFile(name);
+    if (icon == nullptr) {
+        return nullptr;
+    }
+    Icons.push_back(std::move(icon));
+    return Icons.back().get();
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -331,7 +315,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
         if (Window.window != nullptr) {
-            SDL_HideWindow(Window.window);
+            SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);
     }
