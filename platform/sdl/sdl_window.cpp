@@ -291,8 +291,8 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000) {
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
         return nullptr;
     }
     SdlSurfaceOwner icon = LoadIconFile(name);
@@ -300,7 +300,7 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) {
         return nullptr;
     }
     Icons.push_back(std::move(icon));
-    return reinterpret_cast<HICON>(Icons.back().get());
+    return Icons.back().get();
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
