@@ -1,6 +1,7 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
 #include "platform/icon_file.h"
+#include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_resources.h"
 
@@ -149,6 +150,12 @@ void DrainEvents() {
     if (Window.window == nullptr) {
         return;
     }
+    if (SdlTakeEndRequest()) {
+        Post(WM_CLOSE, 0, 0);
+    }
+    if (SdlDisplayLost()) {
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
@@ -264,6 +271,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.icon != nullptr) {
         SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
+    SdlWatchDisplay(Window.window.get());
     Window.procedure = Class.procedure;
     Window.destroyed = false;
     Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
@@ -314,7 +322,8 @@ HGDIOBJ GetStockObject(int) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
-        if (Window.window != nullptr) {
+        // Hiding waits for the server to answer, which a lost one never does.
+        if (Window.window != nullptr && !SdlDisplayLost()) {
             SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);
