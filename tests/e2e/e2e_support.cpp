@@ -120,6 +120,25 @@ void GameProcess::Signal(int signal) {
     }
 }
 
+BackgroundCommand::BackgroundCommand(const std::string& command) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ > 0) {
+        setpgid(pid_, pid_);
+    }
+}
+
+BackgroundCommand::~BackgroundCommand() {
+    if (pid_ > 0) {
+        kill(-pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
 std::string RunCommand(const std::string& command) {
     return CommandOutput(command);
 }

@@ -43,6 +43,19 @@ private:
     int status_ = -1;
 };
 
+// A shell command run beside the test (a clicker, say), ended with its children when the
+// object goes.
+class BackgroundCommand {
+public:
+    explicit BackgroundCommand(const std::string& command);
+    ~BackgroundCommand();
+    BackgroundCommand(const BackgroundCommand&) = delete;
+    BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
 // Runs a command through the shell and returns what it printed.
 std::string RunCommand(const std::string& command);
 void Xdotool(const std::string& arguments);
