@@ -65,3 +65,9 @@ void LogRunEnd() {
     LogPrintf(0, "평균 초당 프레임 %f프레임", average);
     CloseReport();
 }
+
+void AppReset() {
+    RunStartTime = 0;
+    ScrollOffset[0] = 0;
+    ScrollOffset[1] = 20;
+}

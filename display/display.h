@@ -27,6 +27,9 @@ void DisplayInit();
 void LockBackBuffer();
 void PresentFrame();
 void DisplayShutdown();
+// Forgets the window, the display objects, the back buffer and the frame count, as before
+// DisplayInit; it releases nothing.
+void DisplayReset();
 // False when there is no display to draw on or show (a failed set-up, a released display, or
 // a back buffer that could not be locked for MAX_FAILED_LOCKS frames); the frame loop ends.
 bool DisplayReady();

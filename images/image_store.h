@@ -24,6 +24,10 @@ extern int BackgroundOffset;
 extern unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
 void ClearImageStore();
+// Puts the arena, its tables, the picture's place and palette and the PCX reader back to the
+// values a run starts with (ClearImageStore keeps ArenaUsed; this does not).
+void ImageStoreReset();
+void PcxReaderReset();
 
 // Longer than any real image list; the bytes beyond are not read.
 constexpr long MAX_LIST_BYTES = 1 << 20;

@@ -99,3 +99,7 @@ void LoadPcx(const char* path) {
     }
     LogPrintf(0, "%s파일을 읽었습니다.", path);
 }
+
+void PcxReaderReset() {
+    std::memset(&Reader, 0, sizeof Reader);
+}

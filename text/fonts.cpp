@@ -3,6 +3,7 @@
 #include "text/font.h"
 
 #include <cstdio>
+#include <cstring>
 
 HangulFontStores HangulFont;
 unsigned char EnglishFont[128][16];
@@ -57,4 +58,10 @@ void OrGlyphRows(unsigned char* destination, const unsigned char* source, int co
     for (int i = 0; i < count; ++i) {
         destination[i] |= source[i];
     }
+}
+
+void FontReset() {
+    std::memset(&HangulFont, 0, sizeof HangulFont);
+    std::memset(EnglishFont, 0, sizeof EnglishFont);
+    std::memset(GlyphBuffer, 0, sizeof GlyphBuffer);
 }

@@ -50,7 +50,6 @@ void HeadlessResetWindow() {
 
 void HeadlessReset() {
     HeadlessResetDisplay();
-    HeadlessResetFaults();
     HeadlessResetWindow();
 }
 

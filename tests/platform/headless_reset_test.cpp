@@ -118,6 +118,7 @@ TEST(HeadlessReset, LeavesNothingOfTheLastTestBehind) {
     EXPECT_EQ(static_cast<unsigned char*>(locked.lpSurface)[0], 0);
     ASSERT_EQ(back->Unlock(nullptr), DD_OK);
     EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(back->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(HeadlessTime(), 16u);
     EXPECT_TRUE(HeadlessCapturedFrames().empty());

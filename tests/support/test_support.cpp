@@ -87,6 +87,14 @@ std::vector<std::string> ReadReportLines() {
     return lines;
 }
 
+std::string FirstLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.front();
+}
+
+std::string LastLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.back();
+}
+
 std::string DataDirectory() {
     return TEVROLIN_DATA_DIR;
 }
