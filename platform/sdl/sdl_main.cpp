@@ -9,8 +9,10 @@ int main(int, char**) {
     static char commandLine[] = "";
     int result =
         WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOWDEFAULT);
+    // A run with no display to show it on has failed, whatever its report says.
+    bool noDisplay = SdlNoDisplay();
     SdlDestroyScreen();
     SdlDestroyWindow();
     SDL_Quit();
-    return result;
+    return noDisplay ? 2 : result;
 }

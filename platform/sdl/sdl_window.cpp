@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +30,7 @@ SdlClass Class;
 std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
+bool NoDisplay = false;
 
 HWND WindowHandle() {
     return reinterpret_cast<HWND>(&Window);
@@ -224,7 +226,49 @@ SdlSurfaceOwner LoadIconFile(const char* name) {
     return icon;
 }
 
+bool ShowsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+void ReportNoDisplay(const std::string& why) {
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+}
+
+// With no display SDL falls back on a video driver that shows nothing, and the game would run
+// unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool named = requested != nullptr && *requested != 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver != nullptr && ShowsNothing(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL found only its \"") + driver +
+                        "\" video driver, which shows nothing");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool SdlNoDisplay() {
+    return NoDisplay;
+}
 
 SDL_Window* SdlWindow() {
     return Window.window.get();
@@ -276,6 +320,7 @@ void SdlDestroyWindow() {
     Class = SdlClass{};
     Icons.clear();
     Queue.clear();
+    NoDisplay = false;
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -289,8 +334,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.procedure == nullptr) {
         return nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SdlReportError("starting the video system");
+    if (!StartVideo()) {
         return nullptr;
     }
     if (width == CW_USEDEFAULT || width <= 0) {
