@@ -32,6 +32,23 @@ std::deque<MSG> Queue;
 int CursorCount = 0;
 bool NoDisplay = false;
 
+// The pointer in game pixels, as the game last heard of it.
+SDL_Point Pointer{-1, -1};
+
+// Between Alt+Enter and the window's new size taking effect: where the pointer must go back
+// to in game pixels, and the window size that tells the switch is done.
+struct PointerReturn {
+    bool pending = false;
+    SDL_Point where{};
+    int width = 0;
+    int height = 0;
+    int drains = 0;
+};
+PointerReturn Return;
+// A window manager may keep another size than the one asked for: after this many drains of
+// the event queue the pointer goes back all the same.
+constexpr int RETURN_DRAINS = 120;
+
 HWND WindowHandle() {
     return reinterpret_cast<HWND>(&Window);
 }
@@ -97,6 +114,7 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
 LPARAM MousePosition(int x, int y) {
     x = std::clamp(x, 0, 639);
     y = std::clamp(y, 0, 479);
+    Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
 }
 
@@ -129,7 +147,11 @@ void Translate(const SDL_Event& event) {
         TranslateKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        // While the window changes size the server moves the pointer with it; those moves
+        // are not the player's.
+        if (!Return.pending) {
+            Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -147,13 +169,53 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float gameX = float(x), gameY = float(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderWindowToLogical(renderer, x, y, &gameX, &gameY);
+    }
+    return {std::clamp(int(gameX), 0, 639), std::clamp(int(gameY), 0, 479)};
+}
+
+// Once the window has its new size, the pointer goes back to its game pixel in the new
+// scale, the game hears of it, and a full screen takes the pointer's grab again.
+void ReturnPointer(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool resized = width == Return.width && height == Return.height;
+    if (!resized && ++Return.drains < RETURN_DRAINS) {
+        return;
+    }
+    Return.pending = false;
+    float x = float(Return.where.x) + 0.5f, y = float(Return.where.y) + 0.5f;
+    int windowX = int(x), windowY = int(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderLogicalToWindow(renderer, x, y, &windowX, &windowY);
+    }
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowGrab(window, SDL_TRUE);
+    }
+    Post(WM_MOUSEMOVE, 0, MousePosition(Return.where.x, Return.where.y));
+}
+
 void DrainEvents() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
+    }
+    if (Return.pending) {
+        ReturnPointer(window);
     }
 }
 
@@ -293,17 +355,28 @@ void SdlCoverDisplay(SDL_Window* window) {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
+// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
+// grab held then drags it along with the window's edge) and taken again once the full
+// screen has its size.
 void SdlToggleFullscreen() {
     SDL_Window* window = Window.window.get();
     if (window == nullptr) {
         return;
     }
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    PointerReturn back;
+    back.pending = true;
+    back.where = Return.pending ? Return.where : PointerNow(window);
+    back.width = 640;
+    back.height = 480;
+    SDL_SetWindowGrab(window, SDL_FALSE);
     if (!full) {
         SdlCoverDisplay(window);
+        SDL_GetWindowSize(window, &back.width, &back.height);
     }
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
+        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
     }
     if (full) {
@@ -311,7 +384,7 @@ void SdlToggleFullscreen() {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(window, full ? SDL_FALSE : SDL_TRUE);
+    Return = back;
 }
 
 void SdlDestroyWindow() {
@@ -321,6 +394,8 @@ void SdlDestroyWindow() {
     Icons.clear();
     Queue.clear();
     NoDisplay = false;
+    Pointer = {-1, -1};
+    Return = PointerReturn{};
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
