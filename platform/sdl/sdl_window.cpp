@@ -1,6 +1,7 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
-#include "platform/files.h"
+#include "platform/icon_file.h"
+#include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_resources.h"
 
@@ -210,6 +211,12 @@ void DrainEvents() {
     if (window == nullptr) {
         return;
     }
+    if (SdlTakeEndRequest()) {
+        Post(WM_CLOSE, 0, 0);
+    }
+    if (SdlDisplayLost()) {
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
@@ -219,68 +226,21 @@ void DrainEvents() {
     }
 }
 
-std::uint32_t ReadLe(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-    }
-    return value;
-}
-
-// Reads the largest 32-bit bitmap image of an icon file; icons of other depths are skipped.
+// The icon file's largest 32-bit image as a surface; null when there is none.
 SdlSurfaceOwner LoadIconFile(const char* name) {
-    std::FILE* file = nullptr;
-    if (PlatformOpenForReading(name, &file) != FILE_OPENED) {
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (1u << 22)) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(file);
-    if (bytes.size() < 6 || ReadLe(bytes, 0, 2) != 0 || ReadLe(bytes, 2, 2) != 1) {
-        return nullptr;
-    }
-    std::size_t count = ReadLe(bytes, 4, 2);
-    std::size_t best = 0;
-    std::uint32_t bestWidth = 0;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
-        std::size_t entry = 6 + 16 * i;
-        std::uint32_t width = bytes[entry] == 0 ? 256 : bytes[entry];
-        std::uint32_t offset = ReadLe(bytes, entry + 12, 4);
-        if (offset > bytes.size() || bytes.size() - offset < 40) {
-            continue;
-        }
-        if (ReadLe(bytes, offset + 14, 2) == 32 && width > bestWidth) {
-            best = offset;
-            bestWidth = width;
-        }
-    }
-    if (bestWidth == 0) {
-        return nullptr;
-    }
-    int width = static_cast<int>(ReadLe(bytes, best + 4, 4));
-    int height = static_cast<int>(ReadLe(bytes, best + 8, 4)) / 2;
-    std::size_t header = ReadLe(bytes, best, 4);
-    if (width <= 0 || height <= 0 || width > 256 || height > 256 || header < 40) {
-        return nullptr;
-    }
-    std::size_t pixels = best + header;
-    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    if (pixels > bytes.size() || (bytes.size() - pixels) / rowBytes < std::size_t(height)) {
+    IconImage image{};
+    if (!ReadIconFile(name, &image)) {
         return nullptr;
     }
     SdlSurfaceOwner icon{
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32)};
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_BGRA32)};
     if (icon == nullptr) {
         SdlReportError("making the window icon");
         return nullptr;
     }
-    // Bitmap rows are stored bottom-up.
-    for (int row = 0; row < height; ++row) {
-        const unsigned char* from = &bytes[pixels + rowBytes * std::size_t(height - 1 - row)];
+    std::size_t rowBytes = std::size_t(image.width) * 4;
+    for (int row = 0; row < image.height; ++row) {
+        const unsigned char* from = image.pixels.data() + rowBytes * std::size_t(row);
         std::copy(from, from + rowBytes,
                   static_cast<unsigned char*>(icon->pixels) +
                       std::size_t(row) * std::size_t(icon->pitch));
@@ -430,6 +390,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.icon != nullptr) {
         SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
+    SdlWatchDisplay(Window.window.get());
     Window.procedure = Class.procedure;
     Window.destroyed = false;
     Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
@@ -457,8 +418,8 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000) {
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
         return nullptr;
     }
     SdlSurfaceOwner icon = LoadIconFile(name);
@@ -466,7 +427,7 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) {
         return nullptr;
     }
     Icons.push_back(std::move(icon));
-    return reinterpret_cast<HICON>(Icons.back().get());
+    return Icons.back().get();
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -480,7 +441,8 @@ HGDIOBJ GetStockObject(int) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
-        if (Window.window != nullptr) {
+        // Hiding waits for the server to answer, which a lost one never does.
+        if (Window.window != nullptr && !SdlDisplayLost()) {
             SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);

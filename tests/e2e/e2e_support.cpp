@@ -28,6 +28,14 @@ VirtualScreen::~VirtualScreen() {
     }
 }
 
+void VirtualScreen::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
 bool VirtualScreen::Start(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) {

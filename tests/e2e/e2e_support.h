@@ -20,6 +20,8 @@ public:
     // server can be started.
     bool Start(int width = 640, int height = 480);
     const std::string& display() const { return display_; }
+    // Kills the server at once, as when the window system ends under a program.
+    void Kill();
 
 private:
     pid_t pid_ = -1;
