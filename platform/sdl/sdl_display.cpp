@@ -3,6 +3,7 @@
 // retrace, which the game waits for on the steady clock.
 #include "platform/sdl/sdl_display.h"
 #include "platform/emulated/emulated.h"
+#include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_palette_convert.h"
@@ -101,8 +102,14 @@ bool OpenScreen() {
     return true;
 }
 
-// The texture goes before its renderer, which would take it along.
+// The texture goes before its renderer, which would take it along. Without the X server
+// they are let go, since freeing them would talk to it.
 void CloseScreen() {
+    if (SdlDisplayLost()) {
+        (void)Screen.texture.release();
+        (void)Screen.format.release();
+        (void)Screen.renderer.release();
+    }
     Screen.texture.reset();
     Screen.format.reset();
     Screen.renderer.reset();
@@ -120,7 +127,7 @@ void RebuildPixelTable(const unsigned char* palette) {
 // Converts the new front buffer through the palette into the texture.
 void FrameFlipped(const EmulatedFrame& frame) {
     Screen.uploaded = false;
-    if (Screen.texture == nullptr || SdlWindowDestroyed()) {
+    if (Screen.texture == nullptr || SdlWindowDestroyed() || SdlDisplayLost()) {
         return;
     }
     if (frame.paletteChanged) {
@@ -168,6 +175,12 @@ const EmulatedBackend Backend = {
 } // namespace
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
+    if (SdlNoDisplay()) {
+        if (object != nullptr) {
+            *object = nullptr;
+        }
+        return DDERR_GENERIC;
+    }
     return EmulatedDirectDrawCreate(Backend, driver, object, outer);
 }
 
