@@ -175,6 +175,12 @@ const EmulatedBackend Backend = {
 } // namespace
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
+    if (SdlNoDisplay()) {
+        if (object != nullptr) {
+            *object = nullptr;
+        }
+        return DDERR_GENERIC;
+    }
     return EmulatedDirectDrawCreate(Backend, driver, object, outer);
 }
 

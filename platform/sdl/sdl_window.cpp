@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,24 @@ SdlClass Class;
 std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
+bool NoDisplay = false;
+
+// The pointer in game pixels, as the game last heard of it.
+SDL_Point Pointer{-1, -1};
+
+// Between Alt+Enter and the window's new size taking effect: where the pointer must go back
+// to in game pixels, and the window size that tells the switch is done.
+struct PointerReturn {
+    bool pending = false;
+    SDL_Point where{};
+    int width = 0;
+    int height = 0;
+    int drains = 0;
+};
+PointerReturn Return;
+// A window manager may keep another size than the one asked for: after this many drains of
+// the event queue the pointer goes back all the same.
+constexpr int RETURN_DRAINS = 120;
 
 HWND WindowHandle() {
     return reinterpret_cast<HWND>(&Window);
@@ -96,6 +115,7 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
 LPARAM MousePosition(int x, int y) {
     x = std::clamp(x, 0, 639);
     y = std::clamp(y, 0, 479);
+    Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
 }
 
@@ -128,7 +148,11 @@ void Translate(const SDL_Event& event) {
         TranslateKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        // While the window changes size the server moves the pointer with it; those moves
+        // are not the player's.
+        if (!Return.pending) {
+            Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -146,8 +170,45 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float gameX = float(x), gameY = float(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderWindowToLogical(renderer, x, y, &gameX, &gameY);
+    }
+    return {std::clamp(int(gameX), 0, 639), std::clamp(int(gameY), 0, 479)};
+}
+
+// Once the window has its new size, the pointer goes back to its game pixel in the new
+// scale, the game hears of it, and a full screen takes the pointer's grab again.
+void ReturnPointer(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool resized = width == Return.width && height == Return.height;
+    if (!resized && ++Return.drains < RETURN_DRAINS) {
+        return;
+    }
+    Return.pending = false;
+    float x = float(Return.where.x) + 0.5f, y = float(Return.where.y) + 0.5f;
+    int windowX = int(x), windowY = int(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderLogicalToWindow(renderer, x, y, &windowX, &windowY);
+    }
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowGrab(window, SDL_TRUE);
+    }
+    Post(WM_MOUSEMOVE, 0, MousePosition(Return.where.x, Return.where.y));
+}
+
 void DrainEvents() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
         return;
     }
     if (SdlTakeEndRequest()) {
@@ -159,6 +220,9 @@ void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
+    }
+    if (Return.pending) {
+        ReturnPointer(window);
     }
 }
 
@@ -184,7 +248,49 @@ SdlSurfaceOwner LoadIconFile(const char* name) {
     return icon;
 }
 
+bool ShowsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+void ReportNoDisplay(const std::string& why) {
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+}
+
+// With no display SDL falls back on a video driver that shows nothing, and the game would run
+// unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool named = requested != nullptr && *requested != 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver != nullptr && ShowsNothing(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL found only its \"") + driver +
+                        "\" video driver, which shows nothing");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool SdlNoDisplay() {
+    return NoDisplay;
+}
 
 SDL_Window* SdlWindow() {
     return Window.window.get();
@@ -209,17 +315,28 @@ void SdlCoverDisplay(SDL_Window* window) {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
+// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
+// grab held then drags it along with the window's edge) and taken again once the full
+// screen has its size.
 void SdlToggleFullscreen() {
     SDL_Window* window = Window.window.get();
     if (window == nullptr) {
         return;
     }
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    PointerReturn back;
+    back.pending = true;
+    back.where = Return.pending ? Return.where : PointerNow(window);
+    back.width = 640;
+    back.height = 480;
+    SDL_SetWindowGrab(window, SDL_FALSE);
     if (!full) {
         SdlCoverDisplay(window);
+        SDL_GetWindowSize(window, &back.width, &back.height);
     }
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
+        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
     }
     if (full) {
@@ -227,7 +344,7 @@ void SdlToggleFullscreen() {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(window, full ? SDL_FALSE : SDL_TRUE);
+    Return = back;
 }
 
 void SdlDestroyWindow() {
@@ -236,6 +353,9 @@ void SdlDestroyWindow() {
     Class = SdlClass{};
     Icons.clear();
     Queue.clear();
+    NoDisplay = false;
+    Pointer = {-1, -1};
+    Return = PointerReturn{};
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -249,8 +369,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.procedure == nullptr) {
         return nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SdlReportError("starting the video system");
+    if (!StartVideo()) {
         return nullptr;
     }
     if (width == CW_USEDEFAULT || width <= 0) {
