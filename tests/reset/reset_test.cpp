@@ -25,22 +25,38 @@ const char* const FileLocalGlobals[] = {
     "(anonymous namespace)::ReportFailed", // ReportReset
 };
 
-// The data symbols the game library defines: its globals, by their demangled names.
+std::string Trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The objects the game library can write: its globals, by their demangled names. Constants
+// (read-only sections) hold no state, and names beginning with "__" are the compiler's own
+// (AddressSanitizer's markers).
 std::set<std::string> LibraryGlobals() {
-    std::string listing = CommandOutput(std::string("'") + TEVROLIN_NM + "' -C --defined-only '" +
-                                        TEVROLIN_CORE_LIBRARY + "' 2>/dev/null");
+    std::string listing =
+        CommandOutput(std::string("'") + TEVROLIN_NM + "' -C --defined-only --format=sysv '" +
+                      TEVROLIN_CORE_LIBRARY + "' 2>/dev/null");
     std::set<std::string> names;
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
-        // "<address> <type> <name>"; b, d and their capitals are data, others are not.
-        std::size_t type = line.find(' ');
-        if (type == std::string::npos || type + 3 > line.size()) {
+        // name | value | class | type | size | line | section
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '|');) {
+            fields.push_back(Trimmed(field));
+        }
+        if (fields.size() < 7 || fields[3] != "OBJECT" || fields[0].rfind("__", 0) == 0) {
             continue;
         }
-        char kind = line[type + 1];
-        if (std::string("bBdDsSgGC").find(kind) != std::string::npos) {
-            names.insert(line.substr(type + 3));
+        const std::string& section = fields[6];
+        bool writable = section.rfind(".bss", 0) == 0 || section.rfind(".tbss", 0) == 0 ||
+                        section.rfind(".tdata", 0) == 0 ||
+                        (section.rfind(".data", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0);
+        if (writable) {
+            names.insert(fields[0]);
         }
     }
     return names;
