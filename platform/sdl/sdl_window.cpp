@@ -1,6 +1,8 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
+#include "platform/sdl/sdl_window.h"
 #include "platform/files.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_resources.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +13,7 @@
 namespace {
 
 struct SdlWindowState {
-    SDL_Window* window = nullptr;
+    SdlWindowOwner window;
     bool destroyed = false;
     WNDPROC procedure = nullptr;
 };
@@ -23,6 +25,8 @@ struct SdlClass {
 
 SdlWindowState Window;
 SdlClass Class;
+// Every icon LoadIconA made: the handles it gave out stay valid until the program ends.
+std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
 
@@ -160,7 +164,7 @@ std::uint32_t ReadLe(const std::vector<unsigned char>& bytes, std::size_t at, in
 }
 
 // Reads the largest 32-bit bitmap image of an icon file; icons of other depths are skipped.
-SDL_Surface* LoadIconFile(const char* name) {
+SdlSurfaceOwner LoadIconFile(const char* name) {
     std::FILE* file = nullptr;
     if (PlatformOpenForReading(name, &file) != FILE_OPENED) {
         return nullptr;
@@ -204,9 +208,10 @@ SDL_Surface* LoadIconFile(const char* name) {
     if (pixels > bytes.size() || (bytes.size() - pixels) / rowBytes < std::size_t(height)) {
         return nullptr;
     }
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
+    SdlSurfaceOwner icon{
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32)};
     if (icon == nullptr) {
+        SdlReportError("making the window icon");
         return nullptr;
     }
     // Bitmap rows are stored bottom-up.
@@ -222,34 +227,55 @@ SDL_Surface* LoadIconFile(const char* name) {
 } // namespace
 
 SDL_Window* SdlWindow() {
-    return Window.window;
+    return Window.window.get();
+}
+bool SdlIsGameWindow(HWND window) {
+    return window == WindowHandle() && Window.window != nullptr;
 }
 bool SdlWindowDestroyed() {
     return Window.destroyed;
 }
 
-void SdlReportError(const char* what) {
-    std::fprintf(stderr, "tevrolin: %s: %s\n", what, SDL_GetError());
+// A window manager makes a full-screen window cover the screen; without one (a bare X
+// server) nothing would, so the window is moved and sized to the screen beforehand.
+void SdlCoverDisplay(SDL_Window* window) {
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        SdlReportError("finding the screen's size");
+        return;
+    }
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
 void SdlToggleFullscreen() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
         return;
     }
-    bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {
-        SdlCoverDisplay(Window.window);
+        SdlCoverDisplay(window);
     }
-    if (SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
         return;
     }
     if (full) {
-        SDL_SetWindowSize(Window.window, 640, 480);
-        SDL_SetWindowPosition(Window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowSize(window, 640, 480);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_SetWindowBordered(Window.window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(Window.window, full ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window, full ? SDL_FALSE : SDL_TRUE);
+}
+
+void SdlDestroyWindow() {
+    Window.window.reset();
+    Window.procedure = nullptr;
+    Class = SdlClass{};
+    Icons.clear();
+    Queue.clear();
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -274,16 +300,16 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
         height = 480;
     }
     // A popup window has no frame of its own.
-    Window.window =
-        SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI |
-                             SDL_WINDOW_RESIZABLE);
+    Window.window.reset(SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (Window.window == nullptr) {
         SdlReportError("creating the window");
         return nullptr;
     }
     if (Class.icon != nullptr) {
-        SDL_SetWindowIcon(Window.window, Class.icon);
+        SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
     Window.procedure = Class.procedure;
     Window.destroyed = false;
@@ -295,8 +321,8 @@ BOOL ShowWindow(HWND window, int) {
     if (window != WindowHandle() || Window.window == nullptr) {
         return FALSE;
     }
-    SDL_ShowWindow(Window.window);
-    SDL_RaiseWindow(Window.window);
+    SDL_ShowWindow(Window.window.get());
+    SDL_RaiseWindow(Window.window.get());
     return FALSE;
 }
 
@@ -316,7 +342,12 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) {
     if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000) {
         return nullptr;
     }
-    return reinterpret_cast<HICON>(LoadIconFile(name));
+    SdlSurfaceOwner icon = LoadIconFile(name);
+    if (icon == nullptr) {
+        return nullptr;
+    }
+    Icons.push_back(std::move(icon));
+    return reinterpret_cast<HICON>(Icons.back().get());
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -331,7 +362,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
         if (Window.window != nullptr) {
-            SDL_HideWindow(Window.window);
+            SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);
     }
