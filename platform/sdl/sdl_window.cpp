@@ -1,6 +1,7 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
 #include "platform/files.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_resources.h"
 
@@ -90,11 +91,10 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(msg);
 }
 
-// Mouse positions are words of the 640 x 480 screen; SDL has already mapped them through the
-// renderer's logical viewport once the display exists.
+// Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
+// the window.
 LPARAM MousePosition(int x, int y) {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 479);
+    SdlScreenPoint(&x, &y);
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
 }
 

@@ -28,7 +28,7 @@ VirtualScreen::~VirtualScreen() {
     }
 }
 
-bool VirtualScreen::Start() {
+bool VirtualScreen::Start(const std::string& size) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -37,8 +37,9 @@ bool VirtualScreen::Start() {
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+        std::string screen = size + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -158,7 +159,7 @@ std::uint32_t Screenshot::at(int x, int y) const {
     return (std::uint32_t(rgb[i]) << 16) | (std::uint32_t(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
-Screenshot TakeScreenshot(const std::string& name) {
+Screenshot TakeScreenshot(const std::string& name, int width, int height) {
     fs::create_directories(TEVROLIN_SHOTS_DIR);
     std::string png = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".png";
     std::string raw = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".rgb";
@@ -168,9 +169,9 @@ Screenshot TakeScreenshot(const std::string& name) {
     shot.rgb.clear();
     std::string bytes = ReadFileBytes(raw);
     fs::remove(raw);
-    if (bytes.size() == 640u * 480u * 3u) {
-        shot.width = 640;
-        shot.height = 480;
+    if (bytes.size() == std::size_t(width) * std::size_t(height) * 3u) {
+        shot.width = width;
+        shot.height = height;
         shot.rgb.assign(bytes.begin(), bytes.end());
     }
     return shot;

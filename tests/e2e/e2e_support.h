@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-// An Xvfb server of exactly the game's size, so one screen pixel is one game pixel.
+// An Xvfb server, by default of exactly the game's size, so one screen pixel is one game pixel.
 class VirtualScreen {
 public:
     VirtualScreen() = default;
@@ -18,7 +18,7 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     // Starts the server and points DISPLAY at it, until the object goes; false when no X
     // server can be started.
-    bool Start();
+    bool Start(const std::string& size = "640x480");
     const std::string& display() const { return display_; }
 
 private:
@@ -68,7 +68,8 @@ struct Screenshot {
 };
 
 // Takes a screenshot of the whole screen; also kept as <shots dir>/<name>.png for people.
-Screenshot TakeScreenshot(const std::string& name);
+// A screen of another size than the game's is read at that size.
+Screenshot TakeScreenshot(const std::string& name, int width = 640, int height = 480);
 
 // The game's colours: the last 768 bytes of a PCX file, entries 0 and 255 held black and
 // white as the display holds them; each 0xRRGGBB.
