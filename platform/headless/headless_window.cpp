@@ -163,8 +163,10 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    HeadlessLogCall("LoadIconA(" + Text(name) + ")");
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    HeadlessLogCall("LoadImageA(" + Text(name) + ", " + std::to_string(type) + ", " +
+                    std::to_string(width) + ", " + std::to_string(height) + ", " +
+                    std::to_string(flags) + ")");
     static int token;
     return reinterpret_cast<HICON>(&token);
 }

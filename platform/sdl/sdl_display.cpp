@@ -4,6 +4,7 @@
 // render, the window's own surface with no renderer at all.
 #include "platform/sdl/sdl_display.h"
 #include "platform/emulated/emulated.h"
+#include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_measure.h"
 #include "platform/sdl/sdl_pacing.h"
@@ -118,9 +119,15 @@ bool OpenScreen() {
     return true;
 }
 
-// The texture goes before its renderer, which would take it along.
+// The texture goes before its renderer, which would take it along. Without the X server
+// they are let go, since freeing them would talk to it.
 void CloseScreen() {
     SurfaceScreenClose();
+    if (SdlDisplayLost()) {
+        (void)Screen.texture.release();
+        (void)Screen.format.release();
+        (void)Screen.renderer.release();
+    }
     Screen.texture.reset();
     Screen.format.reset();
     Screen.renderer.reset();
@@ -155,7 +162,7 @@ void UploadFrame(const EmulatedFrame& frame) {
 
 void FrameFlipped(const EmulatedFrame& frame) {
     Screen.uploaded = false;
-    if (!Screen.open || SdlWindowDestroyed()) {
+    if (!Screen.open || SdlWindowDestroyed() || SdlDisplayLost()) {
         return;
     }
     if (Screen.path == PresentPath::Surface) {
@@ -230,6 +237,12 @@ const EmulatedBackend Backend = {
 } // namespace
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
+    if (SdlNoDisplay()) {
+        if (object != nullptr) {
+            *object = nullptr;
+        }
+        return DDERR_GENERIC;
+    }
     return EmulatedDirectDrawCreate(Backend, driver, object, outer);
 }
 
@@ -237,13 +250,25 @@ void SdlDestroyScreen() {
     CloseScreen();
 }
 
-// Window points, as mouse events give them, to the pixel of the game's screen under them.
-void SdlScreenPoint(int* x, int* y) {
+namespace {
+
+// Where the picture lies in the window, in the window's points (which mouse events use).
+ScreenPlace PlaceInWindow() {
     SDL_Window* window = SdlWindow();
     int width = EMULATED_WIDTH;
     int height = EMULATED_HEIGHT;
     if (Screen.open && window != nullptr) {
         SDL_GetWindowSize(window, &width, &height);
     }
-    PointOnScreen(PlacePicture(width, height), x, y);
+    return PlacePicture(width, height);
+}
+
+} // namespace
+
+void SdlScreenPoint(int* x, int* y) {
+    PointOnScreen(PlaceInWindow(), x, y);
+}
+
+void SdlWindowPoint(int screenX, int screenY, int* x, int* y) {
+    PointInArea(PlaceInWindow(), screenX, screenY, x, y);
 }

@@ -40,3 +40,9 @@ inline void PointOnScreen(const ScreenPlace& place, int* x, int* y) {
     *x = static_cast<int>(sx < EMULATED_WIDTH ? sx : EMULATED_WIDTH - 1);
     *y = static_cast<int>(sy < EMULATED_HEIGHT ? sy : EMULATED_HEIGHT - 1);
 }
+
+// The point of the area at the centre of a screen pixel.
+inline void PointInArea(const ScreenPlace& place, int screenX, int screenY, int* x, int* y) {
+    *x = place.x + static_cast<int>((2LL * screenX + 1) * place.width / (2 * EMULATED_WIDTH));
+    *y = place.y + static_cast<int>((2LL * screenY + 1) * place.height / (2 * EMULATED_HEIGHT));
+}

@@ -64,7 +64,7 @@ int Differences(const Screenshot& shot, const HeadlessFrame& frame, const Presen
 TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
     const PresentCase& c = GetParam();
     VirtualScreen screen;
-    if (!screen.Start(std::to_string(c.width) + "x" + std::to_string(c.height))) {
+    if (!screen.Start(c.width, c.height)) {
         GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
     }
     TempDirectory dir;
@@ -92,7 +92,7 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
             std::to_string(c.y + 240 * c.scale));
     Sleep(0.3);
     std::string name = "present-" + path + "-" + std::to_string(c.width);
-    Screenshot shot = TakeScreenshot(name, c.width, c.height);
+    Screenshot shot = TakeScreenshot(name, 0, 0, c.width, c.height);
     ASSERT_EQ(shot.width, c.width) << "no screenshot";
     EXPECT_EQ(Differences(shot, reference.frames[0], c), 0) << name;
     EXPECT_EQ(ReadFileBytes(figures).rfind("path " + path, 0), 0u) << "the path that ran";
