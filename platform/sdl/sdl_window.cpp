@@ -1,6 +1,7 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
 #include "platform/icon_file.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_resources.h"
@@ -110,13 +111,16 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(msg);
 }
 
-// Mouse positions are words of the 640 x 480 screen; SDL has already mapped them through the
-// renderer's logical viewport once the display exists.
-LPARAM MousePosition(int x, int y) {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 479);
+// Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
+// the window.
+LPARAM ScreenWord(int x, int y) {
     Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
+}
+
+LPARAM MousePosition(int x, int y) {
+    SdlScreenPoint(&x, &y);
+    return ScreenWord(x, y);
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
@@ -175,13 +179,11 @@ SDL_Point PointerNow(SDL_Window* window) {
     if (Pointer.x >= 0) {
         return Pointer;
     }
+    (void)window;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    float gameX = float(x), gameY = float(y);
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-        SDL_RenderWindowToLogical(renderer, x, y, &gameX, &gameY);
-    }
-    return {std::clamp(int(gameX), 0, 639), std::clamp(int(gameY), 0, 479)};
+    SdlScreenPoint(&x, &y);
+    return {x, y};
 }
 
 // Once the window has its new size, the pointer goes back to its game pixel in the new
@@ -194,16 +196,13 @@ void ReturnPointer(SDL_Window* window) {
         return;
     }
     Return.pending = false;
-    float x = float(Return.where.x) + 0.5f, y = float(Return.where.y) + 0.5f;
-    int windowX = int(x), windowY = int(y);
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-        SDL_RenderLogicalToWindow(renderer, x, y, &windowX, &windowY);
-    }
+    int windowX = 0, windowY = 0;
+    SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
     SDL_WarpMouseInWindow(window, windowX, windowY);
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SDL_SetWindowGrab(window, SDL_TRUE);
     }
-    Post(WM_MOUSEMOVE, 0, MousePosition(Return.where.x, Return.where.y));
+    Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
 }
 
 void DrainEvents() {
