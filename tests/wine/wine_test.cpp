@@ -125,6 +125,10 @@ TEST_P(UnderWine, PlayedFromFirstFrameToEsc) {
     ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
     ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
     FocusGame();
+    // Wine hands the window's icon to X as the window's icon property.
+    std::string icon =
+        RunCommand("xprop -id " + game.WaitForWindow(10) + " _NET_WM_ICON | head -c 64");
+    EXPECT_EQ(icon.rfind("_NET_WM_ICON(CARDINAL) = ", 0), 0u) << "the window has no icon: " << icon;
 
     Screenshot crosshair = TakeScreenshot(Shot("11-crosshair-at-320-240"));
     ASSERT_EQ(crosshair.width, 640) << "no screenshot";
