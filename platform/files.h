@@ -1,6 +1,7 @@
 // File names reach the file system through here. The game holds its file names as bytes of
-// the Korean code page (CP949); on Windows they go to the file calls as the system needs them,
-// elsewhere they are converted to UTF-8 so that the files carry their Korean names.
+// the Korean code page (CP949); they are converted to UTF-8 (platform/files.cpp), or on Windows
+// to UTF-16 for the wide file calls (platform/windows/win_files.cpp), so that the files carry
+// their Korean names whatever the system's language.
 //
 // Every file the game or the platform reads is opened with PlatformOpenForReading, and the
 // report is written through a PlatformOutput. Both are safe against what a careless or hostile

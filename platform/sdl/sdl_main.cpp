@@ -20,8 +20,10 @@ int main(int, char**) {
         std::fflush(nullptr);
         _exit(1);
     }
+    // A run with no display to show it on has failed, whatever its report says.
+    bool noDisplay = SdlNoDisplay();
     SdlDestroyScreen();
     SdlDestroyWindow();
     SDL_Quit();
-    return result;
+    return noDisplay ? 2 : result;
 }
