@@ -1,0 +1,37 @@
+// The calls the browser backend makes into its page. The page (tevrolin_page.js) keeps the
+// input queue, the clock and the canvas in Module.tevrolinPage.
+mergeInto(LibraryManager.library, {
+  tevrolin_web_next_message: function (message, wParam, lParam) {
+    var next = Module.tevrolinPage.nextMessage();
+    if (!next) {
+      return 0;
+    }
+    HEAPU32[message >> 2] = next[0];
+    HEAPU32[wParam >> 2] = next[1];
+    HEAP32[lParam >> 2] = next[2];
+    return 1;
+  },
+
+  tevrolin_web_now: function () {
+    return Module.tevrolinPage.now();
+  },
+
+  tevrolin_web_animation_frame__deps: ['$Asyncify'],
+  tevrolin_web_animation_frame: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.tevrolinPage.nextAnimationFrame(wakeUp);
+    });
+  },
+
+  tevrolin_web_present: function (indices, pitch, palette) {
+    Module.tevrolinPage.present(HEAPU8, indices, pitch, palette);
+  },
+
+  tevrolin_web_show_pointer: function (show) {
+    Module.tevrolinPage.showPointer(show !== 0);
+  },
+
+  tevrolin_web_game_ended: function (exitCode) {
+    Module.tevrolinPage.gameEnded(exitCode);
+  },
+});
