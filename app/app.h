@@ -4,11 +4,11 @@
 
 #include "platform/win32.h"
 
-extern HWND MainWindow;
-
 void LogRunStart();
 void RunGame();
 void LogRunEnd();
+// Puts the run's start time and the ground strips' scroll back to the values a run starts with.
+void AppReset();
 
 // [0] the front ground strip, [1] the rear one; pixels, 0 to 639.
 extern int ScrollOffset[2];

@@ -1,5 +1,7 @@
 #include "app/input.h"
 
+#include <cstring>
+
 unsigned char KeyStates[256];
 int MouseX;
 int MouseY;
@@ -76,4 +78,13 @@ bool KeyReleased(int virtualKey) {
     bool released = (KeyStates[virtualKey] & 2) != 0;
     KeyStates[virtualKey] &= 1;
     return released;
+}
+
+void InputReset() {
+    std::memset(KeyStates, 0, sizeof KeyStates);
+    MouseX = 0;
+    MouseY = 0;
+    LeftButton = 0;
+    QuitRequested = 0;
+    std::memset(&Message, 0, sizeof Message);
 }

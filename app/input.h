@@ -16,3 +16,5 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void PumpMessages();
 bool IsKeyDown(int virtualKey);
 bool KeyReleased(int virtualKey);
+// No key down, no click, the mouse at (0, 0), no quit request, as before the window exists.
+void InputReset();

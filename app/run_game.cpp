@@ -1,11 +1,11 @@
 #include "app/app.h"
 #include "app/input.h"
-#include "app/report.h"
 #include "display/display.h"
 #include "game/angles.h"
 #include "game/game.h"
 #include "game/objects.h"
 #include "images/image_store.h"
+#include "report/report.h"
 #include "text/font.h"
 
 void RunGame() {

@@ -1,15 +1,11 @@
 #include "app/app.h"
 #include "app/input.h"
-#include "app/report.h"
 #include "display/display.h"
-#include "platform/files.h"
-
-HWND MainWindow;
+#include "report/report.h"
 
 namespace {
 
 const char ProjectName[] = "Tevrolin";
-const char ReportFileName[] = "보고서.txt";
 
 // When the display never came up there is no StartTime; the run is then timed from its
 // first report line instead of from the clock's zero.
@@ -43,14 +39,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     LogRunStart();
     RunGame();
     LogRunEnd();
-    return 0;
+    // A run whose report lost lines must not look like a clean one to whoever started it.
+    return ReportComplete() ? 0 : 1;
 }
 
 void LogRunStart() {
     RunStartTime = timeGetTime();
-    if (FileExists(ReportFileName)) {
-        PlatformRemoveFile(ReportFileName);
-    }
+    StartReport();
     LogPrintf(0, "프로젝트 %s 시작", ProjectName);
 }
 
@@ -68,4 +63,11 @@ void LogRunEnd() {
         average = FrameCount * 1000.0 / static_cast<double>(elapsed);
     }
     LogPrintf(0, "평균 초당 프레임 %f프레임", average);
+    CloseReport();
+}
+
+void AppReset() {
+    RunStartTime = 0;
+    ScrollOffset[0] = 0;
+    ScrollOffset[1] = 20;
 }

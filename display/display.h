@@ -5,6 +5,8 @@
 #include "platform/ddraw.h"
 #include "platform/win32.h"
 
+// The game window the display takes over; WinMain sets it once.
+extern HWND MainWindow;
 extern LPDIRECTDRAW DirectDrawObject;
 extern LPDIRECTDRAWSURFACE PrimarySurface;
 extern LPDIRECTDRAWSURFACE BackSurface;
@@ -25,6 +27,9 @@ void DisplayInit();
 void LockBackBuffer();
 void PresentFrame();
 void DisplayShutdown();
+// Forgets the window, the display objects, the back buffer and the frame count, as before
+// DisplayInit; it releases nothing.
+void DisplayReset();
 // False when there is no display to draw on or show (a failed set-up, a released display, or
 // a back buffer that could not be locked for MAX_FAILED_LOCKS frames); the frame loop ends.
 bool DisplayReady();

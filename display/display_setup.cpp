@@ -1,6 +1,5 @@
-#include "app/app.h"
-#include "app/report.h"
 #include "display/display.h"
+#include "report/report.h"
 
 namespace {
 

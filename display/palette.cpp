@@ -1,5 +1,5 @@
-#include "app/report.h"
 #include "display/display.h"
+#include "report/report.h"
 
 // Entries 0 and 255 stay zero: the display keeps its own black and white there. Without the
 // display objects there is nothing to set, and the failed set-up has already been reported.

@@ -1,5 +1,5 @@
-#include "app/report.h"
 #include "display/display.h"
+#include "report/report.h"
 
 // The lock only tells where the back buffer lies; the frame is drawn with it unlocked. A
 // surface whose lock failed is not unlocked, since there is nothing to give back.

@@ -1,17 +1,12 @@
 #include "game/angles.h"
+#include "game/angle_table.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr double DEGREE = 0.017453292519943295;
-
-} // namespace
-
 void BuildTrigTables() {
     for (int i = 0; i < 360; ++i) {
-        CosTable[i] = std::cos(i * DEGREE);
-        SinTable[i] = std::sin(i * DEGREE);
+        CosTable[i] = DEGREE_COSINES[i];
+        SinTable[i] = DEGREE_SINES[i];
     }
 }
 

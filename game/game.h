@@ -12,5 +12,8 @@ void UpdateEnemy(EnemyRecord& enemy);
 void DrawEnemies();
 
 void GameTick();
+// Puts the player, the pools, lives, score, the generator, the degree tables and the spawn
+// clock back to the values a run starts with.
+void GameReset();
 void PlayerShoot(int mx, int my);
 void DrawPlayer();

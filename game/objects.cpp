@@ -3,6 +3,8 @@
 #include "game/angles.h"
 #include "game/game.h"
 
+#include <cstring>
+
 double SinTable[360];
 double CosTable[360];
 
@@ -15,3 +17,16 @@ ParticleRecord Particle[PARTICLE_COUNT];
 std::uint32_t RandomState = 1;
 
 DWORD LastSpawnTime;
+
+void GameReset() {
+    std::memset(SinTable, 0, sizeof SinTable);
+    std::memset(CosTable, 0, sizeof CosTable);
+    Player = {550, 200, 0, 0};
+    Lives = 20;
+    Score = 0;
+    std::memset(Enemy, 0, sizeof Enemy);
+    std::memset(Bullet, 0, sizeof Bullet);
+    std::memset(Particle, 0, sizeof Particle);
+    RandomState = 1;
+    LastSpawnTime = 0;
+}

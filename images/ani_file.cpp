@@ -1,6 +1,6 @@
-#include "app/report.h"
 #include "images/image_store.h"
 #include "platform/files.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -108,9 +108,13 @@ void LoadAniFile(int page, const char* name) {
                   page, PAGE_COUNT - 1);
         return;
     }
-    std::FILE* file = PlatformOpenFile(name, "rb");
-    if (file == nullptr) {
-        LogPrintf(1, "이미지 파일 %s 가 없습니다.", name);
+    std::FILE* file = nullptr;
+    FileOpenResult opened = PlatformOpenForReading(name, &file);
+    if (opened != FILE_OPENED) {
+        LogPrintf(1,
+                  opened == FILE_MISSING ? "이미지 파일 %s 가 없습니다."
+                                         : "이미지 파일 %s 는 파일이 아닙니다.",
+                  name);
         return;
     }
     if (!SignatureMatches(file)) {

@@ -15,3 +15,13 @@ void ClearImageStore() {
     std::memset(FrameTable, 0, sizeof FrameTable);
     std::memset(SpriteArena, 0, sizeof SpriteArena);
 }
+
+void ImageStoreReset() {
+    std::memset(SpriteArena, 0, sizeof SpriteArena);
+    ArenaUsed = 0;
+    std::memset(PageFrameCount, 0, sizeof PageFrameCount);
+    std::memset(FrameTable, 0, sizeof FrameTable);
+    BackgroundOffset = 0;
+    std::memset(PcxPalette, 0, sizeof PcxPalette);
+    PcxReaderReset();
+}

@@ -24,11 +24,34 @@ extern int BackgroundOffset;
 extern unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
 void ClearImageStore();
+// Puts the arena, its tables, the picture's place and palette and the PCX reader back to the
+// values a run starts with (ClearImageStore keeps ArenaUsed; this does not).
+void ImageStoreReset();
+void PcxReaderReset();
 
-// Reads the next CR LF line of stream into buffer (LINE_BUFFER_SIZE bytes). True when the
-// line reached the end of the file, in which case it is not to be used. A line too long for
-// the buffer is read to its end, the buffer keeps its first bytes and *tooLong is set.
-bool ReadTextLine(std::FILE* stream, char* buffer, bool* tooLong = nullptr);
+// Longer than any real image list; the bytes beyond are not read.
+constexpr long MAX_LIST_BYTES = 1 << 20;
+// More lines than the pages and their frames can use: every line brings at least one frame.
+constexpr int MAX_LIST_LINES = PAGE_COUNT * FRAMES_PER_PAGE;
+
+// A text file read in blocks, up to the size it had (at most a limit) when reading began.
+struct TextReader {
+    std::FILE* file;
+    long size;
+    long position;
+    bool failed;
+    int length;
+    int next;
+    unsigned char block[4096];
+};
+
+// Starts reading file from its current position; false when its size cannot be measured.
+// *cut tells whether the file is longer than limit bytes, of which only limit are read.
+bool StartTextReader(TextReader& reader, std::FILE* file, long limit, bool* cut);
+// Reads the next CR LF line into buffer (LINE_BUFFER_SIZE bytes). True when the line reached
+// the end of the file, in which case it is not to be used. A line too long for the buffer is
+// read to its end, the buffer keeps its first bytes and *tooLong is set.
+bool ReadTextLine(TextReader& reader, char* buffer, bool* tooLong = nullptr);
 void LoadImageList(const char* path);
 void LoadAniFile(int page, const char* name);
 void LoadPcx(const char* path);

@@ -1,7 +1,7 @@
-#include "app/report.h"
 #include "display/display.h"
 #include "images/image_store.h"
 #include "platform/files.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -63,9 +63,10 @@ bool ReadPalette(std::FILE* file) {
 } // namespace
 
 void LoadPcx(const char* path) {
-    std::FILE* file = FileExists(path) ? PlatformOpenFile(path, "rb") : nullptr;
-    if (file == nullptr) {
-        LogPrintf(1, "%s파일이 없습니다.", path);
+    std::FILE* file = nullptr;
+    FileOpenResult opened = PlatformOpenForReading(path, &file);
+    if (opened != FILE_OPENED) {
+        LogPrintf(1, opened == FILE_MISSING ? "%s파일이 없습니다." : "%s는 파일이 아닙니다.", path);
         return;
     }
     if (!ReadPalette(file)) {
@@ -97,4 +98,8 @@ void LoadPcx(const char* path) {
         LogPrintf(1, "%s파일이 그림 중간에 끝나 나머지를 255로 채웠습니다.", path);
     }
     LogPrintf(0, "%s파일을 읽었습니다.", path);
+}
+
+void PcxReaderReset() {
+    std::memset(&Reader, 0, sizeof Reader);
 }

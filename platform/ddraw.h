@@ -1,7 +1,7 @@
 // The display interfaces the game calls: the first versions of the DirectDraw object, its
 // surfaces and palettes, with their Windows names, argument orders, structure fields and
-// result codes. On Windows the system header stands in for this file; elsewhere the backend
-// linked in (platform/sdl or platform/headless) provides DirectDrawCreate and the objects.
+// result codes. On Windows the system header stands in for this file; elsewhere the emulated
+// DirectDraw (platform/emulated) provides the objects, under the backend linked in.
 #pragma once
 
 #include "platform/win32.h"
@@ -140,6 +140,7 @@ constexpr HRESULT DDERR_NOTFLIPPABLE = MAKE_DDHRESULT(230);
 constexpr HRESULT DDERR_NOTLOCKED = MAKE_DDHRESULT(584);
 constexpr HRESULT DDERR_SURFACEBUSY = MAKE_DDHRESULT(430);
 constexpr HRESULT DDERR_SURFACELOST = MAKE_DDHRESULT(450);
+constexpr HRESULT DDERR_WASSTILLDRAWING = MAKE_DDHRESULT(540);
 constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = MAKE_DDHRESULT(212);
 
 constexpr DWORD DDSCL_FULLSCREEN = 0x00000001;

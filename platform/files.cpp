@@ -2,70 +2,198 @@
 
 #if defined(_WIN32)
 
-std::FILE* PlatformOpenFile(const char* name, const char* mode) {
-    return std::fopen(name, mode);
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+// Stand-ins on the C library until the Windows file calls take over.
+FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
+    *file = nullptr;
+    struct _stat64 info;
+    if (name == nullptr || _stat64(name, &info) != 0) {
+        return FILE_MISSING;
+    }
+    if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+        return FILE_NOT_REGULAR;
+    }
+    *file = std::fopen(name, "rb");
+    return *file != nullptr ? FILE_OPENED : FILE_MISSING;
 }
-int PlatformRemoveFile(const char* name) {
-    return std::remove(name);
+
+struct PlatformOutput {
+    std::FILE* file;
+};
+
+PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
+    std::FILE* file = std::fopen(name, fresh ? "wb" : "ab");
+    return file != nullptr ? new PlatformOutput{file} : nullptr;
+}
+
+bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t size) {
+    return std::fwrite(bytes, 1, size, output->file) == size && std::fflush(output->file) == 0;
+}
+
+void PlatformCloseOutput(PlatformOutput* output) {
+    if (output != nullptr) {
+        std::fclose(output->file);
+        delete output;
+    }
+}
+
+bool PlatformRemoveFile(const char* name) {
+    return std::remove(name) == 0 || errno == ENOENT;
+}
+
+const char* PlatformFileError() {
+    return std::strerror(errno);
 }
 
 #else
 
+#include "platform/cp949.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <iconv.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A name that is not valid CP949 (or already UTF-8, as from a build whose literals stay
 // UTF-8) is passed on unchanged, so that every name still reaches the file system.
 std::string NativeName(const char* name) {
-    std::string in(name);
-    bool ascii = true;
-    for (unsigned char c : in) {
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        return in;
-    }
-    iconv_t cd = iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return in;
-    }
-    std::string out(in.size() * 3 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || srcLeft != 0) {
-        return in;
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
+    std::string utf8;
+    return Cp949ToUtf8(name, &utf8) ? utf8 : std::string(name);
 }
 
 } // namespace
 
-std::FILE* PlatformOpenFile(const char* name, const char* mode) {
+// A FIFO or a device is opened without waiting for a writer or a carrier, looked at, and
+// only a regular file is put back into blocking mode and handed on.
+FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
+    *file = nullptr;
+    if (name == nullptr) {
+        errno = ENOENT;
+        return FILE_MISSING;
+    }
+    int fd = open(NativeName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return FILE_MISSING;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return FILE_NOT_REGULAR;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return FILE_MISSING;
+    }
+    *file = fdopen(fd, "rb");
+    if (*file == nullptr) {
+        close(fd);
+        return FILE_MISSING;
+    }
+    return FILE_OPENED;
+}
+
+struct PlatformOutput {
+    int fd;
+};
+
+namespace {
+
+// Only a regular file with no other name may be written: a hard link planted under the
+// report's name would otherwise let the report overwrite the file it names.
+bool WritableRegularFile(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A new file is made exclusively, so nothing planted under the name can be opened in its
+// place; an existing one is opened without following a link and checked before it is cut.
+PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
+    std::signal(SIGXFSZ, SIG_IGN);
     if (name == nullptr) {
         errno = ENOENT;
         return nullptr;
     }
-    return std::fopen(NativeName(name).c_str(), mode);
+    std::string native = NativeName(name);
+    const int common = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = open(native.c_str(), common | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        fd = open(native.c_str(), common);
+    }
+    if (fd < 0) {
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (!WritableRegularFile(fd) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (fresh && ftruncate(fd, 0) != 0)) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    return new PlatformOutput{fd};
 }
 
-int PlatformRemoveFile(const char* name) {
-    if (name == nullptr) {
-        errno = ENOENT;
-        return -1;
+bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = write(output->fd, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
     }
-    return std::remove(NativeName(name).c_str());
+    return true;
+}
+
+void PlatformCloseOutput(PlatformOutput* output) {
+    if (output != nullptr) {
+        close(output->fd);
+        delete output;
+    }
+}
+
+bool PlatformRemoveFile(const char* name) {
+    if (name == nullptr) {
+        return true;
+    }
+    std::string native = NativeName(name);
+    struct stat info;
+    if (lstat(native.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+        return false;
+    }
+    return unlink(native.c_str()) == 0 || errno == ENOENT;
+}
+
+const char* PlatformFileError() {
+    return std::strerror(errno);
 }
 
 #endif

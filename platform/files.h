@@ -1,12 +1,57 @@
 // File names reach the file system through here. The game holds its file names as bytes of
-// the Korean code page (CP949); on Windows they go to the ANSI file calls as they are,
+// the Korean code page (CP949); on Windows they go to the file calls as the system needs them,
 // elsewhere they are converted to UTF-8 so that the files carry their Korean names.
+//
+// Every file the game or the platform reads is opened with PlatformOpenForReading, and the
+// report is written through a PlatformOutput. Both are safe against what a careless or hostile
+// user may leave under a file's name: nothing here ever waits on a FIFO or a device, reads a
+// directory, or writes through a symbolic link.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
-// fopen with a CP949 file name.
-std::FILE* PlatformOpenFile(const char* name, const char* mode);
+// What opening a file for reading found under its name.
+enum FileOpenResult {
+    // A regular file (on Windows: a disk file), now open for reading.
+    FILE_OPENED,
+    // Nothing of that name, or nothing that may be opened for reading (no right to read it,
+    // a link to nowhere, a name the system cannot take).
+    FILE_MISSING,
+    // Something other than a regular file: a directory, a FIFO, a socket or a device.
+    FILE_NOT_REGULAR,
+};
 
-// remove with a CP949 file name; 0 on success, as remove.
-int PlatformRemoveFile(const char* name);
+// Opens name for binary reading without waiting, whatever stands under the name, and checks
+// that it is a regular file before anything is read from it. Symbolic links to a regular
+// file are followed. *file is set to a stream in blocking mode only for FILE_OPENED (the
+// caller closes it with fclose) and to null otherwise.
+FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file);
+
+// A file the report is written to; opened by PlatformOpenOutput, closed by
+// PlatformCloseOutput.
+struct PlatformOutput;
+
+// Opens name in the working directory for writing. With fresh the file is empty afterwards
+// (created, or an existing regular file cut to nothing); otherwise what it holds is kept and
+// every write goes to its end. Never creates or opens anything through a symbolic link, and
+// never writes into a FIFO, device or directory, or a regular file with more than one name.
+// Ignores the file-size-limit signal, so that a limit shows as a failed write instead of
+// ending the process. Null when the file cannot be opened, with PlatformFileError saying why.
+PlatformOutput* PlatformOpenOutput(const char* name, bool fresh);
+
+// Appends size bytes at the end of the file with one system call where the system takes them
+// whole. False when they could not all be written (a full disk, a file-size limit, an I/O
+// error), with PlatformFileError saying why.
+bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t size);
+
+// Closes the file; null is allowed and does nothing.
+void PlatformCloseOutput(PlatformOutput* output);
+
+// Removes name if it is a regular file or a symbolic link (the link itself, never its
+// target); a directory or anything else of that name is left alone. True when nothing of
+// that name is left that could be taken for the file.
+bool PlatformRemoveFile(const char* name);
+
+// A short English text of why the last of these calls failed, for a message to a person.
+const char* PlatformFileError();

@@ -1,6 +1,7 @@
 // Controls of the in-memory backend for tests, benchmarks, fuzzers and tools: messages the
 // test posts, a clock the test sets, a log of the platform calls made. The display side of
-// the backend (flip chain, palette, captured frames, faults) is declared further down.
+// the backend (flip chain, palette, captured frames, faults) is declared further down; it is
+// the emulated DirectDraw of platform/emulated, whose controls these forward to.
 #pragma once
 
 #include "platform/win32.h"
@@ -39,6 +40,11 @@ void HeadlessLogCall(const std::string& line);
 // The instance handle to pass to WinMain.
 HINSTANCE HeadlessInstance();
 
+// Puts the whole backend back as a new process finds it: no messages, clock at 0, no window
+// or class, empty call log, no display objects, surfaces or frames, no faults, pitch 640, no
+// frame hook, the retrace clock on and capture off.
+void HeadlessReset();
+
 // ---------------------------------------------------------------------------------------------
 // The display: an emulated 640 x 480 x 8 mode with a flip chain of two buffers.
 
@@ -57,15 +63,17 @@ struct HeadlessFrame {
 void HeadlessSetPitch(int pitch);
 int HeadlessPitch();
 
-// Called after every Flip, successful or not, with the flip's index (0 for the first), so a
-// scripted test can post the messages of the next frame.
+// Called at the retrace of every Flip, successful or not, with the flip's index (0 for the
+// first), so a scripted test can post the messages of the next frame. The retrace comes
+// when the game waits for it: its lock of the back buffer with DDLOCK_WAIT, its next Flip,
+// or the release of the flip chain.
 void HeadlessSetFrameHook(std::function<void(int frameIndex)> hook);
 // Whether each retrace (Flip) advances the clock by 1/60 s: after n flips it has advanced
 // floor(n * 1000 / 60) ms, so 60 flips make 1000 ms. On by default.
 void HeadlessSetRetraceAdvancesClock(bool on);
 
-// Presented frames: the last one (null before the first successful Flip), how many there
-// were, and, when capture is on, all of them in order.
+// Presented frames: the last one (null before the retrace of the first successful Flip), how
+// many there were, and, when capture is on, all of them in order.
 const HeadlessFrame* HeadlessLastFrame();
 int HeadlessPresentedFrames();
 int HeadlessFlipCalls();
@@ -92,6 +100,10 @@ void HeadlessFailOperation(const std::string& operation, int nth = 0, int count 
 // returns this count and keeps the object alive.
 void HeadlessSetReleaseCount(const std::string& interfaceName, ULONG count);
 void HeadlessClearFaults();
+// The flip chain's memory is lost, as when another program takes the screen: Lock, Unlock
+// and Flip fail with DDERR_SURFACELOST until restored or made anew.
+void HeadlessLoseSurfaces();
+void HeadlessRestoreSurfaces();
 
 // Writes 8-bit palette indices as an indexed-colour PNG for a person to look at; false when
 // the file cannot be written.

@@ -31,6 +31,8 @@ extern const unsigned char MedialSetNoFinal[20];
 extern const unsigned char MedialSetWithFinal[20];
 
 void LoadFonts();
+// Blanks both fonts and the glyph buffer, as they are before LoadFonts.
+void FontReset();
 // code points at the two bytes of a Korean character, first byte high.
 void ComposeHangulGlyph(const unsigned char* code);
 // character points at one byte below 128.

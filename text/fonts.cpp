@@ -1,8 +1,9 @@
-#include "app/report.h"
 #include "platform/files.h"
+#include "report/report.h"
 #include "text/font.h"
 
 #include <cstdio>
+#include <cstring>
 
 HangulFontStores HangulFont;
 unsigned char EnglishFont[128][16];
@@ -12,9 +13,11 @@ namespace {
 
 // A short file fills the leading part of the stores; the rest stays blank.
 void LoadHangulFont() {
-    std::FILE* file = FileExists("hangul.fnt") ? PlatformOpenFile("hangul.fnt", "rb") : nullptr;
-    if (file == nullptr) {
-        LogStatus(1, "hangul.fnt파일이 없습니다.");
+    std::FILE* file = nullptr;
+    FileOpenResult opened = PlatformOpenForReading("hangul.fnt", &file);
+    if (opened != FILE_OPENED) {
+        LogStatus(1, opened == FILE_MISSING ? "hangul.fnt파일이 없습니다."
+                                            : "hangul.fnt는 파일이 아닙니다.");
         return;
     }
     std::fread(HangulFont.initials, 1, sizeof HangulFont.initials, file);
@@ -25,9 +28,11 @@ void LoadHangulFont() {
 }
 
 void LoadEnglishFont() {
-    std::FILE* file = FileExists("english.fnt") ? PlatformOpenFile("english.fnt", "rb") : nullptr;
-    if (file == nullptr) {
-        LogStatus(1, "english.fnt파일이 없습니다.");
+    std::FILE* file = nullptr;
+    FileOpenResult opened = PlatformOpenForReading("english.fnt", &file);
+    if (opened != FILE_OPENED) {
+        LogStatus(1, opened == FILE_MISSING ? "english.fnt파일이 없습니다."
+                                            : "english.fnt는 파일이 아닙니다.");
         return;
     }
     std::fread(EnglishFont, 1, sizeof EnglishFont, file);
@@ -53,4 +58,10 @@ void OrGlyphRows(unsigned char* destination, const unsigned char* source, int co
     for (int i = 0; i < count; ++i) {
         destination[i] |= source[i];
     }
+}
+
+void FontReset() {
+    std::memset(&HangulFont, 0, sizeof HangulFont);
+    std::memset(EnglishFont, 0, sizeof EnglishFont);
+    std::memset(GlyphBuffer, 0, sizeof GlyphBuffer);
 }

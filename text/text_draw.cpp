@@ -1,4 +1,4 @@
-#include "app/report.h"
+#include "report/report.h"
 #include "text/font.h"
 #include "text/text.h"
 

@@ -1,5 +1,6 @@
 // Window, message queue, clock and formatting of the in-memory backend.
 #include "platform/headless.h"
+#include "platform/headless/headless_internal.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -37,6 +38,20 @@ std::string Text(LPCSTR s) {
 }
 
 } // namespace
+
+void HeadlessResetWindow() {
+    Window = HeadlessWindowState{};
+    RegisteredProcedure = nullptr;
+    Queue.clear();
+    Clock = 0;
+    CursorCount = 0;
+    Calls.clear();
+}
+
+void HeadlessReset() {
+    HeadlessResetDisplay();
+    HeadlessResetWindow();
+}
 
 void HeadlessLogCall(const std::string& line) {
     Calls.push_back(line);

@@ -161,8 +161,8 @@ std::uint32_t ReadLe(const std::vector<unsigned char>& bytes, std::size_t at, in
 
 // Reads the largest 32-bit bitmap image of an icon file; icons of other depths are skipped.
 SDL_Surface* LoadIconFile(const char* name) {
-    std::FILE* file = PlatformOpenFile(name, "rb");
-    if (file == nullptr) {
+    std::FILE* file = nullptr;
+    if (PlatformOpenForReading(name, &file) != FILE_OPENED) {
         return nullptr;
     }
     std::vector<unsigned char> bytes;

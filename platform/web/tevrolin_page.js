@@ -190,10 +190,12 @@
   });
 
 
-  function present(heap, indices, pitch, palette) {
-    for (var i = 0; i < 256; ++i) {
-      var p = palette + 3 * i;
-      colours[i] = 0xff000000 | (heap[p + 2] << 16) | (heap[p + 1] << 8) | heap[p];
+  function convert(heap, indices, pitch, palette, paletteChanged) {
+    if (paletteChanged) {
+      for (var i = 0; i < 256; ++i) {
+        var p = palette + 3 * i;
+        colours[i] = 0xff000000 | (heap[p + 2] << 16) | (heap[p + 1] << 8) | heap[p];
+      }
     }
     for (var y = 0; y < HEIGHT; ++y) {
       var row = indices + y * pitch;
@@ -202,6 +204,9 @@
         pixels[out + x] = colours[heap[row + x]];
       }
     }
+  }
+
+  function show() {
     context.putImageData(picture, 0, 0);
     game.frames += 1;
     game.presentTimes.push(performance.now());
@@ -262,7 +267,8 @@
       nextMessage: function () { return queue.length ? queue.shift() : null; },
       now: now,
       nextAnimationFrame: nextAnimationFrame,
-      present: present,
+      convert: convert,
+      show: show,
       showPointer: function (show) { canvas.classList.toggle('pointer-hidden', !show); },
       gameEnded: gameEnded,
     },

@@ -23,8 +23,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  tevrolin_web_present: function (indices, pitch, palette) {
-    Module.tevrolinPage.present(HEAPU8, indices, pitch, palette);
+  tevrolin_web_steady_now: function () {
+    return performance.now();
+  },
+
+  tevrolin_web_convert: function (indices, pitch, palette, paletteChanged) {
+    Module.tevrolinPage.convert(HEAPU8, indices, pitch, palette, paletteChanged !== 0);
+  },
+
+  tevrolin_web_show: function () {
+    Module.tevrolinPage.show();
   },
 
   tevrolin_web_show_pointer: function (show) {

@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-void WebStartDisplay();
-
 int main() {
     if (chdir("/data") != 0) {
         std::fprintf(stderr, "tevrolin: the data directory /data is missing\n");
     }
-    WebStartDisplay();
     static int instance;
     static char commandLine[] = "";
     int result =

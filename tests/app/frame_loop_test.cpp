@@ -72,7 +72,7 @@ TEST_F(FrameLoopTest, WindowSetUpAsSpecified) {
 TEST_F(FrameLoopTest, ShortRunStillShowsAFrameRateNumber) {
     HeadlessCloseWindow();
     RunWinMain();
-    std::string last = ReadReportLines().back();
+    std::string last = LastLine(ReadReportLines());
     // One frame of the 60 Hz display lasts 16 ms, and a run under a second is rated over them.
     EXPECT_EQ(last, Cp949("평균 초당 프레임 62.500000프레임"));
 }

@@ -201,6 +201,38 @@ TEST(DataFiles, PaletteHoldsTheSkyTheHudTextAndTheFireRamp) {
     EXPECT_EQ(picture.indices.size(), 640u * 480u);
 }
 
+// A bullet takes any of the 256 entries at random and is five pixels of it: whatever entry it
+// draws, it must not melt into the sky it flies over.
+TEST(DataFiles, EveryEntryButTheSkysOwnStandsClearOfTheSky) {
+    constexpr double kLeastDistance = 64.0;
+    PcxPicture picture = ReadPcx(DataFile("back.pcx"));
+    ASSERT_EQ(picture.palette.size(), 768u);
+    auto shown = [&](int entry, int channel) {
+        // The display keeps entries 0 and 255 black and white whatever the picture says.
+        if (entry == 0 || entry == 255) {
+            return entry == 0 ? 0.0 : 255.0;
+        }
+        return double(static_cast<unsigned char>(
+            picture.palette[std::size_t(entry) * 3 + std::size_t(channel)]));
+    };
+    int nearest = -1;
+    double least = 1e9;
+    for (int entry = 0; entry < 256; ++entry) {
+        if (entry == 11) {
+            continue;
+        }
+        double red = shown(entry, 0) - shown(11, 0), green = shown(entry, 1) - shown(11, 1),
+               blue = shown(entry, 2) - shown(11, 2);
+        double distance = std::sqrt(red * red + green * green + blue * blue);
+        EXPECT_GE(distance, kLeastDistance) << "entry " << entry << " lies too near the sky";
+        if (distance < least) {
+            least = distance;
+            nearest = entry;
+        }
+    }
+    std::cout << "nearest entry to the sky: " << nearest << " at " << least << " RGB steps\n";
+}
+
 TEST(DataFiles, IconHoldsSixteenAndThirtyTwoPixelBitmapsWithMasks) {
     std::string ico = DataFile("pravlen.ico");
     ASSERT_GE(ico.size(), 6u + 2 * 16);

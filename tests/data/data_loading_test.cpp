@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "images/image_store.h"
 #include "platform/headless.h"
+#include "report/report.h"
 #include "tests/data/data_expectations.h"
 #include "tests/support/test_support.h"
 
@@ -23,7 +24,7 @@ protected:
     // honest too, since nothing in the game ever lowers the arena's use.
     DataLoadingTest() {
         CopyDataDirectoryHere();
-        std::remove("보고서.txt");
+        StartReport();
         ArenaUsed = 0;
     }
     TempDirectory dir;

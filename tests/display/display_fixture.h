@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "display/display.h"
 #include "platform/headless.h"
+#include "report/report.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ protected:
         return lines;
     }
 
-    static void RemoveReport() { std::remove("보고서.txt"); }
+    static void RemoveReport() { StartReport(); }
 
     static int Count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));

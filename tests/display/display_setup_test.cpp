@@ -171,7 +171,7 @@ TEST_F(DisplayTest, AReferenceLeftAtReleaseIsLoggedAndThePointerKept) {
         LPDIRECTDRAWSURFACE primary = PrimarySurface;
         HeadlessSetReleaseCount(c.interfaceName, 1);
         DisplayShutdown();
-        EXPECT_EQ(Report().back(), c.line);
+        EXPECT_EQ(LastLine(Report()), c.line);
         EXPECT_EQ(Count(Report(), "서피스 제거 실패") +
                       Count(Report(), "LPDIRECTDRAW 객체 해제 실패"),
                   1);

@@ -28,8 +28,8 @@ TEST_F(DisplayTest, ThePaletteShowsEntriesOneTo254AndTheDisplaysOwnEnds) {
     Table table = MakeTable(3);
     HeadlessClearCallLog();
     ApplyPalette(table.data());
-    EXPECT_EQ(HeadlessCallLog().front(), "CreatePalette(DDPCAPS_8BIT, set, null)");
-    EXPECT_EQ(Report().back(), SetLine);
+    EXPECT_EQ(FirstLine(HeadlessCallLog()), "CreatePalette(DDPCAPS_8BIT, set, null)");
+    EXPECT_EQ(LastLine(Report()), SetLine);
     Table shown = Shown();
     EXPECT_TRUE(std::equal(shown.begin() + 3, shown.begin() + 765, table.begin() + 3));
     EXPECT_EQ(
@@ -44,6 +44,7 @@ TEST_F(DisplayTest, ThePaletteShowsEntriesOneTo254AndTheDisplaysOwnEnds) {
     ApplyPalette(ends.data());
     EXPECT_EQ(Shown(), shown);
     PresentFrame();
+    ASSERT_NE(HeadlessLastFrame(), nullptr);
     EXPECT_EQ(HeadlessLastFrame()->palette, shown);
 }
 
@@ -57,7 +58,7 @@ TEST_F(DisplayTest, AFailedPaletteStepLogsTheLineAndKeepsTheOldPalette) {
         HeadlessFailOperation(operation, 1);
         Table second = MakeTable(2);
         ApplyPalette(second.data());
-        EXPECT_EQ(Report().back(), FailLine);
+        EXPECT_EQ(LastLine(Report()), FailLine);
         EXPECT_EQ(Shown(), before);
     }
 }
@@ -68,7 +69,7 @@ TEST_F(DisplayTest, APaletteStepCountsAsDoneWhenItsResultIsNotNegative) {
     HeadlessFailOperation("SetPalette", 1, 1, 1);
     Table table = MakeTable(5);
     ApplyPalette(table.data());
-    EXPECT_EQ(Report().back(), SetLine);
+    EXPECT_EQ(LastLine(Report()), SetLine);
     EXPECT_EQ(Shown()[3], table[3]);
 }
 

@@ -18,6 +18,14 @@ VirtualScreen::~VirtualScreen() {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+    if (display_.empty()) {
+        return;
+    }
+    if (hadDisplay_) {
+        setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
 }
 
 bool VirtualScreen::Start() {
@@ -51,20 +59,29 @@ bool VirtualScreen::Start() {
         return false;
     }
     display_ = ":" + number;
+    const char* previous = std::getenv("DISPLAY");
+    hadDisplay_ = previous != nullptr;
+    previousDisplay_ = hadDisplay_ ? previous : "";
     setenv("DISPLAY", display_.c_str(), 1);
     return true;
 }
 
-GameProcess::GameProcess(const std::string& program, const std::string& directory) {
+GameProcess::GameProcess(const std::string& program, const std::string& directory,
+                         const std::function<void()>& beforeExec)
+    : errorsPath_(directory + "-errors.txt") {
+    std::string outputPath = directory + "-output.txt";
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(directory.c_str()) != 0) {
             _exit(126);
         }
-        std::FILE* out = std::freopen("program-output.txt", "w", stdout);
-        std::FILE* err = std::freopen("program-errors.txt", "w", stderr);
+        std::FILE* out = std::freopen(outputPath.c_str(), "w", stdout);
+        std::FILE* err = std::freopen(errorsPath_.c_str(), "w", stderr);
         (void)out;
         (void)err;
+        if (beforeExec) {
+            beforeExec();
+        }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -112,6 +129,10 @@ int GameProcess::WaitForExit(double seconds) {
         }
     } while (std::chrono::steady_clock::now() < until);
     return -1;
+}
+
+std::string GameProcess::Errors() const {
+    return ReadFileBytes(errorsPath_);
 }
 
 void GameProcess::Signal(int signal) {

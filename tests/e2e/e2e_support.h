@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,19 +16,27 @@ public:
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
-    // Starts the server and points DISPLAY at it; false when no X server can be started.
+    // Starts the server and points DISPLAY at it, until the object goes; false when no X
+    // server can be started.
     bool Start();
     const std::string& display() const { return display_; }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+    bool hadDisplay_ = false;
+    std::string previousDisplay_;
 };
 
 // The program started in a directory of its own, with its output kept in that directory.
+// What it prints goes to files beside that directory, so that the directory holds only what
+// the program itself writes there, and a read-only directory still gets its messages kept.
 class GameProcess {
 public:
-    GameProcess(const std::string& program, const std::string& directory);
+    // beforeExec runs in the new process just before the program starts (to set a limit or
+    // drop rights).
+    GameProcess(const std::string& program, const std::string& directory,
+                const std::function<void()>& beforeExec = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -37,8 +46,11 @@ public:
     int WaitForExit(double seconds);
     void Signal(int signal);
     pid_t pid() const { return pid_; }
+    // What the program wrote to standard error so far.
+    std::string Errors() const;
 
 private:
+    std::string errorsPath_;
     pid_t pid_ = -1;
     int status_ = -1;
 };

@@ -117,6 +117,51 @@ std::vector<Fault> Faults() {
         std::string file = ani;
         faults.push_back({ani, [file] { fs::remove(file); }, {lines.back().c_str()}, {}});
     }
+    // Something other than a file under each name the loaders read: opened without waiting,
+    // reported as not a file, and nothing of it is taken as loaded.
+    struct Target {
+        const char* file;
+        const char* line;
+        std::vector<const char*> absent;
+    };
+    static const Target targets[] = {
+        {"이미지.txt",
+         "이미지 목록파일 이미지.txt는 파일이 아닙니다.",
+         {"이미지 목록파일 이미지.txt로드"}},
+        {"enemy1.ani", "이미지 파일 enemy1.ani 는 파일이 아닙니다.", {}},
+        {"back.pcx",
+         "back.pcx는 파일이 아닙니다.",
+         {"256명도 팔래트 설정", "back.pcx파일을 읽었습니다."}},
+        {"hangul.fnt", "hangul.fnt는 파일이 아닙니다.", {"hangul.fnt파일 로드"}},
+        {"english.fnt", "english.fnt는 파일이 아닙니다.", {"english.fnt파일 로드"}},
+        {"pravlen.ico", "back.pcx파일을 읽었습니다.", {}},
+    };
+    struct Kind {
+        const char* name;
+        void (*plant)(const std::string& file);
+    };
+    static const Kind kinds[] = {
+        {"Fifo", [](const std::string& file) { mkfifo(file.c_str(), 0644); }},
+        {"Directory", [](const std::string& file) { fs::create_directory(file); }},
+        {"DevZero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+    };
+    static std::vector<std::string> names;
+    names.reserve(std::size(targets) * std::size(kinds));
+    for (const Target& target : targets) {
+        for (const Kind& kind : kinds) {
+            std::string file = target.file;
+            names.push_back(std::string(kind.name) + "As" +
+                            (file == "이미지.txt" ? std::string("ImageList") : file));
+            auto plant = kind.plant;
+            faults.push_back({names.back().c_str(),
+                              [file, plant] {
+                                  fs::remove(file);
+                                  plant(file);
+                              },
+                              {target.line},
+                              target.absent});
+        }
+    }
     return faults;
 }
 
@@ -184,7 +229,11 @@ TEST(UnwritableReport, TheGameStillRunsAndEnds) {
             HeadlessKeyUp(VK_ESCAPE);
         }
     });
-    EXPECT_EQ(RunWinMain(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(RunWinMain(), 0) << "a run without its report does not end as a clean one";
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("Tevrolin:"), said.rfind("Tevrolin:")) << "said once: " << said;
+    EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(FrameCount, FRAMES + 2.0);
     EXPECT_EQ(ReadFileBytes("보고서.txt/keep"), "x");
 }

@@ -4,7 +4,7 @@
 
 #include "images/image_store.h"
 #include "images/sprite.h"
-#include "platform/files.h"
+#include "report/report.h"
 #include "tests/support/test_screen.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <string>
 
 inline void StartInput() {
-    PlatformRemoveFile("보고서.txt");
+    StartReport();
     ClearImageStore();
     ArenaUsed = 0;
     BackgroundOffset = 0;

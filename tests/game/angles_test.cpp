@@ -1,6 +1,8 @@
 #include "tests/game/game_fixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ios>
 
 namespace {
 
@@ -75,3 +77,27 @@ TEST_F(AnglesTest, TablesHoldTheRoundedValuesNotTheExactOnes) {
 }
 
 } // namespace
+
+// The tables are kept as literals; where the C library is glibc (whose values they are) every
+// entry must equal its sin and cos bit for bit, elsewhere within the last bits a libm may differ.
+TEST_F(AnglesTest, TablesAreTheCLibrarysSineAndCosineOfEachDegree) {
+#if defined(__GLIBC__)
+    const bool exact = true;
+#else
+    const bool exact = false;
+#endif
+    // Through a volatile, so that the compiler cannot fold the calls into its own values.
+    volatile double degree = 0.017453292519943295;
+    for (int i = 0; i < 360; ++i) {
+        double sine = std::sin(i * degree);
+        double cosine = std::cos(i * degree);
+        if (exact) {
+            EXPECT_EQ(SinTable[i], sine) << "sine of " << i << " is " << std::hexfloat << sine;
+            EXPECT_EQ(CosTable[i], cosine)
+                << "cosine of " << i << " is " << std::hexfloat << cosine;
+        } else {
+            EXPECT_NEAR(SinTable[i], sine, 1e-15) << "sine of " << i;
+            EXPECT_NEAR(CosTable[i], cosine, 1e-15) << "cosine of " << i;
+        }
+    }
+}

@@ -20,7 +20,7 @@ TEST(GameOverTest, TheFrameOfTheLastLifeIsShownAndTheRunEnds) {
     HeadlessSetFrameHook(nullptr);
     EXPECT_EQ(HeadlessPresentedFrames(), 11);
     EXPECT_EQ(livesAtLastHook, 0);
-    EXPECT_EQ(ReadReportLines().back().rfind(Cp949("평균 초당 프레임 "), 0), 0u);
+    EXPECT_EQ(LastLine(ReadReportLines()).rfind(Cp949("평균 초당 프레임 "), 0), 0u);
 }
 
 } // namespace

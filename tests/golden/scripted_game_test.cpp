@@ -1,51 +1,47 @@
-// Golden frames of a scripted game: the figure moves, three clicks shoot the first enemy
-// down, a chaser strikes the figure (frame 455) and a shot hits it (frame 498).
+// Golden frames of the scripted game, and the README's screenshot of one of them.
 #include "game/objects.h"
-#include "tests/golden/golden.h"
+#include "tests/golden/scripted_game.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 TEST(ScriptedGameGolden, MoveShootDownTheFirstEnemyAndTakeHits) {
-    // The first enemy enters in frame 61 and walks right; each click pushes it 5 pixels
-    // back, and the third, in frame 170, brings it down.
-    const std::vector<ScriptedInput> script = {
-        KeyDownAt(10, 'W'),
-        KeyUpAt(40, 'W'),
-        MouseMoveAt(100, 70, 160),
-        LeftDownAt(150),
-        LeftUpAt(150),
-        MouseMoveAt(160, 75, 160),
-        LeftDownAt(160),
-        LeftUpAt(160),
-        MouseMoveAt(170, 80, 160),
-        LeftDownAt(170),
-        LeftUpAt(170),
-        KeyDownAt(180, 'S'),
-        KeyDownAt(180, 'A'),
-        KeyUpAt(200, 'A'),
-        KeyUpAt(210, 'S'),
-        MouseMoveAt(300, 500, 300),
-    };
     const std::vector<GoldenFrame> golden = {
-        {40, "figure-moved-up", "f15c8e1132cd776b"},
-        {62, "first-enemy-enters", "d01f3ffa625ebd2c"},
-        {150, "first-hit", "72a1b42f8f8a179b"},
-        {155, "first-hit-burst-falls", "4e7b433b52579657"},
-        {170, "shot-down", "c19ae387e7921461"},
-        {185, "falling-and-moving", "c8092d3c85615edc"},
-        {300, "three-enemies", "311a6ec06a0aa7af"},
-        {445, "chaser-strikes", "477a0d4f7e275edf"},
-        {455, "strike-lands", "4c576a180e7b25f3"},
-        {498, "shot-hits-figure", "f7891a63f5138b5f"},
-        {500, "last-frame", "66dc16ed74ccdf5c"},
+        {40, "figure-moved-up", "e2c85b0b89c84255"},
+        {62, "first-enemy-enters", "ae4e5028ed91e222"},
+        {150, "first-hit", "2c7f14f68d786165"},
+        {155, "first-hit-burst-falls", "5192a314829ddaa1"},
+        {170, "shot-down", "a57cc8cb5971cf03"},
+        {185, "falling-and-moving", "ecfefbaf1774eb72"},
+        {300, "three-enemies", "7dc20cf9958897d9"},
+        {445, "chaser-strikes", "fc8fac077628fba9"},
+        {455, "strike-lands", "9c2e0d6ac95cdcbd"},
+        {498, "shot-hits-figure", "52a790c4b3536029"},
+        {500, "last-frame", "9220b26ba20a93f2"},
     };
-    ScriptedRun run = RunScriptedGame(script, 500, golden);
+    ScriptedRun run = RunScriptedGame(ScriptedGameInput(), SCRIPTED_GAME_LAST_FRAME, golden);
     EXPECT_EQ(run.presented, 502);
     EXPECT_EQ(Score, 100);
     EXPECT_EQ(Lives, 18);
     ExpectGoldenFrames(golden, run);
+
+    // The screenshot in docs/ must still be this frame, as the build writes it.
+    auto shot = std::find_if(golden.begin(), golden.end(),
+                             [](const GoldenFrame& g) { return g.frame == SCREENSHOT_FRAME; });
+    ASSERT_NE(shot, golden.end());
+    const HeadlessFrame& frame = run.frames[std::size_t(shot - golden.begin())];
+    TempDirectory dir;
+    ASSERT_TRUE(
+        HeadlessWritePng("shot.png", frame.indices.data(), 640, 480, 640, frame.palette.data()));
+    EXPECT_TRUE(ReadFileBytes(std::string(TEVROLIN_SOURCE_DIR) + "/docs/screenshot.png") ==
+                ReadFileBytes("shot.png"))
+        << "docs/screenshot.png is no longer the frame " << SCREENSHOT_FRAME
+        << " the game draws; after a deliberate change, look at " << TEVROLIN_BINARY_DIR
+        << "/screenshot.png (the build writes it) and copy it over docs/screenshot.png";
 }
 
 } // namespace

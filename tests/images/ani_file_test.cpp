@@ -1,4 +1,5 @@
 #include "images/image_store.h"
+#include "report/report.h"
 #include "tests/images/fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -53,7 +54,7 @@ TEST_F(AniFileTest, FourFramesIntoPageThree) {
 TEST_F(AniFileTest, NoFramesForACountOfZeroOrBelow) {
     for (int count : {0, -1, -2147483647 - 1}) {
         SCOPED_TRACE(count);
-        std::remove("보고서.txt");
+        StartReport();
         WriteFileBytes("n.ani", AniFileBytes(count, {SolidFrame(2, 2, 1)}));
         LoadAniFile(0, "n.ani");
         EXPECT_EQ(ArenaUsed, 0);
@@ -93,7 +94,7 @@ TEST_F(AniFileTest, CapacityTestIsStrict) {
     for (auto c : cases) {
         SCOPED_TRACE(c.arenaUsed);
         ClearImageStore();
-        std::remove("보고서.txt");
+        StartReport();
         ArenaUsed = c.arenaUsed;
         WriteFileBytes("big.ani", AniFileBytes({SolidFrame(10, 10, 7), SolidFrame(1, 1, 8)}));
         LoadAniFile(4, "big.ani");
@@ -129,7 +130,7 @@ TEST_F(AniFileTest, UnreadableFilesLeaveThePageAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove("보고서.txt");
+        StartReport();
         std::remove("x.ani");
         if (std::string(c.name) != "missing") {
             WriteFileBytes("x.ani", c.bytes);
@@ -160,7 +161,7 @@ TEST_F(AniFileTest, FileEndingEarlyKeepsTheWholeFramesBeforeIt) {
         SCOPED_TRACE(c.length);
         ClearImageStore();
         ArenaUsed = 0;
-        std::remove("보고서.txt");
+        StartReport();
         WriteFileBytes("t.ani", whole.substr(0, c.length));
         LoadAniFile(0, "t.ani");
         EXPECT_EQ(PageFrameCount[0], c.frames);
@@ -189,7 +190,7 @@ TEST_F(AniFileTest, PagesOutsideTheTableAreRefused) {
     WriteFileBytes("p.ani", AniFileBytes({SolidFrame(1, 1, 1)}));
     for (int page : {-1, 100, 2147483647}) {
         SCOPED_TRACE(page);
-        std::remove("보고서.txt");
+        StartReport();
         LoadAniFile(page, "p.ani");
         EXPECT_EQ(ArenaUsed, 0);
         EXPECT_EQ(ReadReportLines(), std::vector<std::string>{Cp949(

@@ -27,7 +27,7 @@ TEST(DataFilesTest, ImageListAndPictureLoadWithoutAFailureLine) {
         EXPECT_EQ(line.find(Cp949("않")), std::string::npos) << Utf8(line);
         EXPECT_EQ(line.find(Cp949("끝나")), std::string::npos) << Utf8(line);
     }
-    EXPECT_EQ(ReadReportLines().back(), Cp949("back.pcx파일을 읽었습니다."));
+    EXPECT_EQ(LastLine(ReadReportLines()), Cp949("back.pcx파일을 읽었습니다."));
 }
 
 } // namespace

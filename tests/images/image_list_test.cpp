@@ -1,4 +1,5 @@
 #include "images/image_store.h"
+#include "report/report.h"
 #include "tests/images/fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -58,7 +59,7 @@ TEST_F(ImageListTest, LinesFollowTheCrLfAndCarryOverRules) {
         std::vector<std::string> report = ReadReportLines();
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back(), Cp949("이미지 목록파일 list.txt로드"));
-        std::remove("보고서.txt");
+        StartReport();
     }
 }
 
@@ -97,8 +98,6 @@ TEST_F(ImageListTest, MissingListGivesOneFailureLine) {
 }
 
 TEST_F(ImageListTest, DirectoriesInPlaceOfFilesLoadNothing) {
-    // A directory opens for reading here but yields no bytes: the reader must not wait for
-    // the size the stream claims.
     ASSERT_EQ(mkdir("listdir", 0755), 0);
     ASSERT_EQ(mkdir("dir.ani", 0755), 0);
     LoadImageList("listdir");
@@ -106,8 +105,8 @@ TEST_F(ImageListTest, DirectoriesInPlaceOfFilesLoadNothing) {
     LoadImageList("list.txt");
     EXPECT_EQ(ArenaUsed, 0);
     std::vector<std::string> expected = {
-        Cp949("이미지 목록파일 listdir로드"),
-        Cp949("이미지 파일 dir.ani 의 서명이 ANI 파일 서명과 맞지 않습니다."),
+        Cp949("이미지 목록파일 listdir는 파일이 아닙니다."),
+        Cp949("이미지 파일 dir.ani 는 파일이 아닙니다."),
         Cp949("이미지 목록파일 list.txt로드"),
     };
     EXPECT_EQ(ReadReportLines(), expected);
@@ -151,14 +150,18 @@ TEST_F(ImageListTest, ReadTextLineKeepsTheCrAndTellsTheEnd) {
     WriteFileBytes("lines.txt", std::string("ab\r\n\r\ncd", 8));
     std::FILE* file = std::fopen("lines.txt", "rb");
     ASSERT_NE(file, nullptr);
+    TextReader reader;
+    bool cut = true;
+    ASSERT_TRUE(StartTextReader(reader, file, MAX_LIST_BYTES, &cut));
+    EXPECT_FALSE(cut);
     char buffer[100];
-    EXPECT_FALSE(ReadTextLine(file, buffer));
+    EXPECT_FALSE(ReadTextLine(reader, buffer));
     EXPECT_STREQ(buffer, "ab\r");
-    EXPECT_FALSE(ReadTextLine(file, buffer));
+    EXPECT_FALSE(ReadTextLine(reader, buffer));
     EXPECT_STREQ(buffer, "\r");
-    EXPECT_TRUE(ReadTextLine(file, buffer));
+    EXPECT_TRUE(ReadTextLine(reader, buffer));
     // At the very end one more call reads the end-of-file value and reports the end.
-    EXPECT_TRUE(ReadTextLine(file, buffer));
+    EXPECT_TRUE(ReadTextLine(reader, buffer));
     EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 255);
     std::fclose(file);
 }

@@ -1,4 +1,5 @@
 #include "images/image_store.h"
+#include "report/report.h"
 #include "tests/images/fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -122,7 +123,7 @@ TEST_F(PcxFileTest, ArenaMustHoldTheWholePicture) {
     // One byte short: the palette is still taken, the picture is not stored.
     ClearImageStore();
     std::memset(PcxPalette, 0, sizeof PcxPalette);
-    std::remove("보고서.txt");
+    StartReport();
     ArenaUsed = ARENA_SIZE - PCX_PICTURE_SIZE + 1;
     BackgroundOffset = 0;
     LoadPcx("back.pcx");
@@ -147,7 +148,7 @@ TEST_F(PcxFileTest, MissingOrPalettelessFileChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove("보고서.txt");
+        StartReport();
         std::remove("p.pcx");
         if (c.size >= 0) {
             WriteFileBytes("p.pcx", std::string(std::size_t(c.size), char(0x33)));

@@ -2,13 +2,15 @@
 
 #include "app/app.h"
 #include "app/input.h"
+#include "display/display.h"
+#include "platform/cp949.h"
 #include "platform/headless.h"
+#include "report/report.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <iterator>
 #include <stdexcept>
 #include <unistd.h>
@@ -22,46 +24,33 @@ TempDirectory::TempDirectory() {
         throw std::runtime_error("cannot make a temporary directory");
     }
     path_ = pattern;
+    // The report stays open between lines; a new directory gets a report of its own.
+    CloseReport();
     fs::current_path(path_);
 }
 
 TempDirectory::~TempDirectory() {
     std::error_code ignored;
+    CloseReport();
     fs::current_path(previous_, ignored);
     // A test may have made the directory read-only; give the rights back before removing it.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
 }
 
-namespace {
-
-std::string Convert(const std::string& text, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("iconv cannot convert");
-    }
-    std::string in = text;
-    std::string out(in.size() * 4 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1)) {
-        throw std::runtime_error("text not convertible: " + text);
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-
-} // namespace
-
 std::string Cp949(const std::string& utf8) {
-    return Convert(utf8, "CP949", "UTF-8");
+    std::string cp949;
+    if (!Utf8ToCp949(utf8, &cp949)) {
+        throw std::runtime_error("text not convertible to CP949: " + utf8);
+    }
+    return cp949;
 }
 std::string Utf8(const std::string& cp949) {
-    return Convert(cp949, "UTF-8", "CP949");
+    std::string utf8;
+    if (!Cp949ToUtf8(cp949, &utf8)) {
+        throw std::runtime_error("bytes not CP949");
+    }
+    return utf8;
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -96,6 +85,14 @@ std::vector<std::string> ReadReportLines() {
         start = end + 2;
     }
     return lines;
+}
+
+std::string FirstLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.front();
+}
+
+std::string LastLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? "(no line)" : lines.back();
 }
 
 std::string DataDirectory() {

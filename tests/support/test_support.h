@@ -33,6 +33,11 @@ bool NativeFileExists(const std::string& path);
 std::string ReadReport();
 std::vector<std::string> ReadReportLines();
 
+// The first and the last of some lines (a report, a call log), or "(no line)" when there is
+// none, so that a test of an empty log fails on the comparison instead of reading past it.
+std::string FirstLine(const std::vector<std::string>& lines);
+std::string LastLine(const std::vector<std::string>& lines);
+
 // The data directory the tools build, and a copy of it into the current directory.
 std::string DataDirectory();
 void CopyDataDirectoryHere();

@@ -32,7 +32,8 @@ TEST_F(DrawTextTest, StylesReshapeASingleByteGlyphAsWorkedOut) {
         {"bold", STYLE_BOLD, {0, 0, 0, 0, 0, 0x30}},
         {"shadow", STYLE_SHADOW, {0, 0, 0, 0, 0, 0x08, 0x10}},
         {"outline", STYLE_OUTLINE, {0, 0, 0, 0, 0x10, 0x28, 0x10}},
-        {"outline and bold", STYLE_OUTLINE | STYLE_BOLD, {0, 0, 0, 0, 0x30, 0x78, 0x30}},
+        // The glyph's own pixel lies between two fringe strokes, and stays open.
+        {"outline and bold", STYLE_OUTLINE | STYLE_BOLD, {0, 0, 0, 0, 0x30, 0x68, 0x30}},
         {"underline", STYLE_UNDERLINE, {0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
         {"no-effect bits", 0xE0, {0, 0, 0, 0, 0, 0x10}},
         {"only the low 8 bits", 0x100 | STYLE_BOLD, {0, 0, 0, 0, 0, 0x30}},
@@ -44,6 +45,34 @@ TEST_F(DrawTextTest, StylesReshapeASingleByteGlyphAsWorkedOut) {
         EXPECT_EQ(InkAt(screen, x, 100, COLOUR), Cell8(c.rows.data())) << c.name;
         x += 40;
     }
+}
+
+// Row 5 of an 8-column glyph before and after bold: a one-pixel gap between strokes stays.
+TEST_F(DrawTextTest, BoldKeepsStrokesOnePixelApartTwo) {
+    const struct {
+        const char* name;
+        std::uint8_t row, bold;
+    } cases[] = {
+        {"two strokes one apart", 0x28, 0x68}, {"three strokes one apart", 0xA8, 0xA8},
+        {"two strokes two apart", 0x24, 0x6C}, {"two wide strokes one apart", 0x6C, 0xEC},
+        {"one wide stroke", 0x30, 0x70},
+    };
+    int x = 0;
+    for (const auto& c : cases) {
+        EnglishFont['A'][5] = c.row;
+        DrawText(x, 100, STYLE_BOLD, COLOUR, "A");
+        std::uint8_t rows[16] = {0, 0, 0, 0, 0, c.bold};
+        EXPECT_EQ(InkAt(screen, x, 100, COLOUR), Cell8(rows)) << c.name;
+        x += 40;
+    }
+    // Strokes at columns 7 and 9 of a Korean glyph lie in the two halves of the row.
+    HangulFont.initials[0][1][10] = 0x01;
+    HangulFont.initials[0][1][11] = 0x40;
+    DrawText(300, 100, STYLE_BOLD, COLOUR, "%s", GaCode);
+    unsigned char expected[32] = {};
+    expected[10] = 0x03;
+    expected[11] = 0x40;
+    EXPECT_EQ(InkAt(screen, 300, 100, COLOUR), Cell16(expected));
 }
 
 TEST_F(DrawTextTest, OutlineOfAKoreanGlyphStopsAtTheByteBoundary) {

@@ -1,28 +1,24 @@
 // The fonts the build made from Unifont, against Unifont itself.
+#include "platform/cp949.h"
 #include "tests/support/test_support.h"
 #include "text/font.h"
+#include "text/text.h"
 #include "tools/fonts/hangul_model.h"
 #include "tools/fonts/unifont_hex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <iconv.h>
+#include <sstream>
+#include <string>
 
 namespace {
 
-// KS X 1001's 2,350 syllables are exactly those the EUC-KR code can hold.
+// KS X 1001's 2,350 syllables are exactly those the EUC-KR part of CP949 holds: both bytes
+// from 0xA1 up.
 bool InKsX1001(std::uint32_t codePoint) {
-    iconv_t cd = iconv_open("EUC-KR", "UTF-32LE");
-    char in[4] = {char(codePoint & 0xFF), char(codePoint >> 8 & 0xFF), 0, 0};
-    char out[8];
-    char* src = in;
-    char* dst = out;
-    std::size_t inLeft = 4;
-    std::size_t outLeft = sizeof out;
-    bool ok = iconv(cd, &src, &inLeft, &dst, &outLeft) != std::size_t(-1);
-    iconv_close(cd);
-    return ok;
+    unsigned char bytes[2];
+    return Cp949EncodeCodePoint(codePoint, bytes) == 2 && bytes[0] >= 0xA1 && bytes[1] >= 0xA1;
 }
 
 class FontFiguresTest : public ::testing::Test {
@@ -153,6 +149,48 @@ TEST_F(FontFiguresTest, NoSyllableLaysTwoLettersStrokesSideBySide) {
         }
     }
     EXPECT_EQ(doubled, 0);
+}
+
+int StrokesOf(std::uint16_t row) {
+    return __builtin_popcount(unsigned(row & ~(row >> 1)));
+}
+
+// Bold may thicken a stroke but never join two: in every syllable and every character the
+// built fonts hold, each row keeps as many separate strokes as it had.
+TEST_F(FontFiguresTest, BoldJoinsNoTwoStrokesOfAnyGlyph) {
+    auto check = [](int rowBytes, const std::string& what) {
+        std::uint16_t before[16];
+        for (int r = 0; r < 16; ++r) {
+            before[r] = std::uint16_t(GlyphBuffer[rowBytes * r] << 8 |
+                                      (rowBytes == 2 ? GlyphBuffer[2 * r + 1] : 0));
+        }
+        rowBytes == 2 ? BoldGlyph16() : BoldGlyph8();
+        int joined = 0;
+        for (int r = 0; r < 16; ++r) {
+            std::uint16_t after = std::uint16_t(GlyphBuffer[rowBytes * r] << 8 |
+                                                (rowBytes == 2 ? GlyphBuffer[2 * r + 1] : 0));
+            if (StrokesOf(after) != StrokesOf(before[r])) {
+                ADD_FAILURE() << what << " row " << r;
+                ++joined;
+            }
+        }
+        return joined;
+    };
+    int joined = 0;
+    for (int s = 0; s < unifont::SYLLABLES && joined < 20; ++s) {
+        std::uint16_t code = unifont::JohabOf(s);
+        unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
+                                  static_cast<unsigned char>(code & 0xFF)};
+        ComposeHangulGlyph(bytes);
+        std::ostringstream name;
+        name << "U+" << std::hex << unifont::FIRST_SYLLABLE + std::uint32_t(s);
+        joined += check(2, name.str());
+    }
+    for (int c = 0; c < 128 && joined < 20; ++c) {
+        unsigned char code = static_cast<unsigned char>(c);
+        EnglishGlyph(&code);
+        joined += check(1, "character " + std::to_string(c));
+    }
 }
 
 } // namespace

@@ -263,7 +263,7 @@ async function run() {
     const enemy = await waitFor('the first enemy', async () => {
       const e = await findEnemy(tools);
       return e && e.right >= 40 && e.right - e.left >= 16 ? e : null;
-    }, 30000, 10);
+    }, 30000, 20);
     console.log(`first enemy on screen at columns ${enemy.left}-${enemy.right}, rows ` +
       `${enemy.top}-${enemy.bottom}`);
     if (process.env.TEVROLIN_WEB_SHOTS) {
@@ -353,9 +353,15 @@ async function run() {
     }
     await check(shown === new TextDecoder('euc-kr').decode(bytes) && shown.includes('정상 종료'),
       'the page shows the report decoded from CP949');
+    // The report's rate is its frames over its whole seconds: the page's frames over the
+    // report's seconds, so the game's clock is the page's.
     const average = /평균 초당 프레임 ([0-9.]+)/.exec(shown);
-    await check(average && Math.abs(+average[1] - 60) <= 1,
-      `the report's frame rate ${average ? average[1] : '(none)'} is 60 +- 1`);
+    const seconds = /진행시간 ([0-9]+)초/.exec(shown);
+    const frames = await tools.evaluate('window.tevrolinGame.frames');
+    const expectedRate = seconds ? frames / +seconds[1] : NaN;
+    await check(average && Math.abs(+average[1] - expectedRate) <= 0.2,
+      `the report's frame rate ${average ? average[1] : '(none)'} is the page's ${frames} ` +
+      `frames over its ${seconds ? seconds[1] : '?'} seconds`);
     const link = await tools.evaluate(`(() => { const a = document.getElementById('report-download');
       return !a.hidden && a.download === '보고서.txt' && a.href.startsWith('blob:'); })()`);
     await check(link, 'the page offers the report for download');

@@ -2,9 +2,10 @@
 // written as CP949 bytes in octal escapes, for compilers whose execution character set can
 // only be UTF-8. Comments, wide and UTF literals and raw strings are copied unchanged.
 //     cp949_literals SOURCE OUTPUT
+#include "platform/cp949.h"
+
 #include <cstdio>
 #include <fstream>
-#include <iconv.h>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -12,23 +13,7 @@
 namespace {
 
 bool ToCp949(const std::string& utf8, std::string& out) {
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    std::string in = utf8;
-    out.assign(in.size() * 2 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || srcLeft != 0) {
-        return false;
-    }
-    out.resize(out.size() - dstLeft);
-    return true;
+    return Utf8ToCp949(utf8, &out);
 }
 
 // Three octal digits always end an escape, so a following digit cannot join it.

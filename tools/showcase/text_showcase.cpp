@@ -1,7 +1,8 @@
 // Draws a page of Korean and ASCII text in every style through the game's DrawText, and the
 // same text in Unifont's own glyphs beside it, into one PNG:
 //     text_showcase <data directory> <unifont.hex> <output.png>
-// The left half of each page is the game's drawing, the right half Unifont's.
+// The left half of each page is the game's drawing, the right half Unifont's; a label at the
+// top of each half says which. The game clips its text to 640 columns, so every line fits.
 #include "display/display.h"
 #include "platform/headless.h"
 #include "text/font.h"
@@ -17,8 +18,9 @@ namespace {
 
 constexpr int PAGE_WIDTH = 1280;
 constexpr int PAGE_HEIGHT = 480;
-constexpr int PAGES = 2;
+constexpr int PAGES = 3;
 constexpr int LINE = 20;
+constexpr int FIRST_LINE = 30; // below the labels
 
 constexpr unsigned char PAPER = 0;
 constexpr unsigned char INK = 1;
@@ -59,13 +61,14 @@ std::string Utf8Of(std::uint32_t cp) {
     return s;
 }
 
-// Page 2, for each initial: the syllables whose letters need the most care, the compound
-// vowels and ㅜ ㅠ without a final and with the finals ㄴ ㄹ ㅇ.
-std::string CompoundLine(int initial) {
-    const int medials[] = {10, 11, 12, 15, 16, 17, 20, 14, 18};
+// Pages 2 and 3, for each initial: the syllables whose letters need the most care, the
+// compound vowels and ㅜ ㅠ without a final and with the finals ㄴ ㄹ ㅇ, five vowels on page 2
+// and four on page 3.
+std::string CompoundLine(int initial, int page) {
+    const std::vector<int> medials[] = {{10, 11, 12, 15, 16}, {17, 20, 14, 18}};
     const int finals[] = {0, 4, 8, 21};
     std::string s;
-    for (int m : medials) {
+    for (int m : medials[page - 1]) {
         if (!s.empty()) {
             s += ' ';
         }
@@ -100,7 +103,7 @@ void DrawStyled(int x, int y, int style, const std::string& johab) {
 
 // Unifont's own glyphs of a UTF-8 text, 8 or 16 columns each.
 void DrawUnifont(std::vector<unsigned char>& page, int x, int y, const std::string& utf8,
-                 const unifont::Font& font) {
+                 const unifont::Font& font, unsigned char colour = INK) {
     for (std::size_t i = 0; i < utf8.size();) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
@@ -119,7 +122,7 @@ void DrawUnifont(std::vector<unsigned char>& page, int x, int y, const std::stri
             for (int col = 0; col < g.width; ++col) {
                 int px = x + col;
                 if ((g.rows[std::size_t(r)] >> (15 - col)) & 1 && px < PAGE_WIDTH) {
-                    page[std::size_t((y + r) * PAGE_WIDTH + px)] = INK;
+                    page[std::size_t((y + r) * PAGE_WIDTH + px)] = colour;
                 }
             }
         }
@@ -170,7 +173,13 @@ int main(int argc, char** argv) {
         for (int y = 0; y < PAGE_HEIGHT; ++y) {
             buffer[std::size_t(y * PAGE_WIDTH + 640)] = RULE;
         }
-        int y = 8;
+        for (int x = 0; x < PAGE_WIDTH; ++x) {
+            buffer[std::size_t((FIRST_LINE - 6) * PAGE_WIDTH + x)] = RULE;
+        }
+        std::string number = " (" + std::to_string(page + 1) + "/" + std::to_string(PAGES) + ")";
+        DrawText(8, 4, 0, GREY, "%s", ("game: DrawText" + number).c_str());
+        DrawUnifont(buffer, 648, 4, "Unifont" + number, font, GREY);
+        int y = FIRST_LINE;
         if (page == 0) {
             for (const Line& line : StylePage) {
                 DrawStyled(8, y, line.style, unifont::JohabFromUtf8(line.utf8));
@@ -179,7 +188,7 @@ int main(int argc, char** argv) {
             }
         } else {
             for (int i = 1; i < 20; ++i) {
-                std::string text = CompoundLine(i);
+                std::string text = CompoundLine(i, page);
                 DrawStyled(8, y, 0, unifont::JohabFromUtf8(text));
                 DrawUnifont(buffer, 648, y, text, font);
                 y += LINE + 3;

@@ -1,6 +1,5 @@
-// Faults of the in-memory display: operations made to fail, releases that keep a count.
-#include "platform/headless.h"
-#include "platform/headless/headless_internal.h"
+// Faults a test asks for: operations made to fail, releases that keep a count, a lost chain.
+#include "platform/emulated/emulated_internal.h"
 
 #include <map>
 
@@ -12,13 +11,13 @@ struct Fault {
     HRESULT result = DDERR_GENERIC;
 };
 
-std::map<std::string, int> Calls;
-std::map<std::string, Fault> Faults;
-std::map<std::string, ULONG> ReleaseCounts;
+std::map<std::string, int, std::less<>> Calls;
+std::map<std::string, Fault, std::less<>> Faults;
+std::map<std::string, ULONG, std::less<>> ReleaseCounts;
 
 } // namespace
 
-void HeadlessFailOperation(const std::string& operation, int nth, int count, HRESULT result) {
+void EmulatedFailOperation(const std::string& operation, int nth, int count, HRESULT result) {
     Fault fault;
     fault.result = result;
     if (nth > 0) {
@@ -28,16 +27,29 @@ void HeadlessFailOperation(const std::string& operation, int nth, int count, HRE
     Faults[operation] = fault;
 }
 
-void HeadlessSetReleaseCount(const std::string& interfaceName, ULONG count) {
+void EmulatedSetReleaseCount(const std::string& interfaceName, ULONG count) {
     ReleaseCounts[interfaceName] = count;
 }
 
-void HeadlessClearFaults() {
+void EmulatedClearFaults() {
     Faults.clear();
     ReleaseCounts.clear();
 }
 
-std::optional<HRESULT> HeadlessInjectedResult(const char* operation) {
+void EmulatedResetFaults() {
+    EmulatedClearFaults();
+    Calls.clear();
+}
+
+void EmulatedLoseSurfaces() {
+    Display.lost = true;
+}
+
+void EmulatedRestoreSurfaces() {
+    Display.lost = false;
+}
+
+std::optional<HRESULT> EmulatedInjectedResult(const char* operation) {
     int call = ++Calls[operation];
     auto found = Faults.find(operation);
     if (found == Faults.end()) {
@@ -50,7 +62,7 @@ std::optional<HRESULT> HeadlessInjectedResult(const char* operation) {
     return std::nullopt;
 }
 
-std::optional<ULONG> HeadlessForcedReleaseCount(const char* interfaceName) {
+std::optional<ULONG> EmulatedForcedReleaseCount(const char* interfaceName) {
     auto found = ReleaseCounts.find(interfaceName);
     if (found == ReleaseCounts.end()) {
         return std::nullopt;

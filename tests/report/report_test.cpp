@@ -1,0 +1,204 @@
+#include "app/app.h"
+#include "report/report.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReportTest : public ::testing::Test {
+protected:
+    TempDirectory dir;
+};
+
+TEST_F(ReportTest, StartLineIsCp949WithCrLf) {
+    LogRunStart();
+    EXPECT_EQ(ReadReport(), Cp949("프로젝트 Tevrolin 시작") + "\r\n");
+    // The file carries its Korean name on disk.
+    EXPECT_TRUE(NativeFileExists("보고서.txt"));
+}
+
+TEST_F(ReportTest, EveryLineBreakIsStoredAsCrLf) {
+    LogLine("\nleading");
+    LogPrintf(0, "%d page\n\t%d bytes", 3, 416);
+    EXPECT_EQ(ReadReport(), "\r\nleading\r\n3 page\r\n\t416 bytes\r\n");
+}
+
+TEST_F(ReportTest, ResultBytesComeBackUnchanged) {
+    EXPECT_EQ(LogStatus(1, "a"), 1);
+    EXPECT_EQ(LogStatus(0, "b"), 0);
+    EXPECT_EQ(LogPrintf(7, "c"), 7);
+    EXPECT_EQ(ReadReport(), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(ReportTest, LongMessagesAreWrittenWhole) {
+    std::string ninetyNine(99, 'x');
+    LogPrintf(0, "%s", ninetyNine.c_str());
+    std::string long300(300, 'y');
+    LogPrintf(0, "%s|end", long300.c_str());
+    EXPECT_EQ(ReadReport(), ninetyNine + "\r\n" + long300 + "|end\r\n");
+}
+
+TEST_F(ReportTest, OversizedMessageIsCutOnACharacterBoundary) {
+    // 1022 ASCII bytes then a two-byte character: it does not fit and is not split.
+    std::string text(1022, 'z');
+    std::string korean = Cp949("가");
+    LogPrintf(0, "%s%s", text.c_str(), korean.c_str());
+    EXPECT_EQ(ReadReport(), text + "\r\n");
+}
+
+TEST_F(ReportTest, LeftoverReportIsDeletedAtStart) {
+    WriteFileBytes("보고서.txt", "old run\r\n");
+    LogRunStart();
+    EXPECT_EQ(ReadReport(), Cp949("프로젝트 Tevrolin 시작") + "\r\n");
+}
+
+TEST_F(ReportTest, UnwritableReportDropsLinesAndSaysSoOnce) {
+    // A non-empty directory in the report's place can be neither removed nor opened for
+    // writing, by root as by anyone.
+    ASSERT_EQ(mkdir("보고서.txt", 0755), 0);
+    WriteFileBytes("보고서.txt/keep", "x");
+    ::testing::internal::CaptureStderr();
+    LogRunStart();
+    LogLine("dropped");
+    EXPECT_EQ(LogPrintf(1, "%s", "dropped too"), 1);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ReportComplete());
+    EXPECT_EQ(ReadFileBytes("보고서.txt/keep"), "x");
+    EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one message: " << said;
+}
+
+// Whatever a user leaves under the report's name, the run's lines go to a new regular file
+// in the working directory or nowhere: never through a link, into another file's data, a
+// FIFO or a device, and a directory of that name is never removed.
+struct PlantedName {
+    const char* name;
+    std::function<void()> plant;
+    bool reportWritten;
+};
+
+TEST_F(ReportTest, NothingUnderTheReportsNameLeadsItElsewhere) {
+    const PlantedName cases[] = {
+        {"dangling link", [] { fs::create_symlink("../outside/made", "보고서.txt"); }, true},
+        {"link to a file", [] { fs::create_symlink("../outside/victim", "보고서.txt"); }, true},
+        {"second name of a file", [] { fs::create_hard_link("../outside/victim", "보고서.txt"); },
+         true},
+        {"empty directory", [] { fs::create_directory("보고서.txt"); }, false},
+        {"FIFO", [] { ASSERT_EQ(mkfifo("보고서.txt", 0644), 0); }, false},
+        {"link to a device", [] { fs::create_symlink("/dev/null", "보고서.txt"); }, true},
+    };
+    for (const PlantedName& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory top;
+        fs::create_directory("outside");
+        WriteFileBytes("outside/victim", "precious");
+        fs::create_directory("run");
+        fs::current_path("run");
+        c.plant();
+        ::testing::internal::CaptureStderr();
+        LogRunStart();
+        LogLine("line");
+        CloseReport();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        fs::current_path(top.path());
+        EXPECT_EQ(ReadFileBytes("outside/victim"), "precious");
+        EXPECT_FALSE(fs::exists("outside/made"));
+        auto status = fs::symlink_status("run/보고서.txt");
+        if (c.reportWritten) {
+            EXPECT_TRUE(fs::is_regular_file(status));
+            EXPECT_EQ(ReadFileBytes("run/보고서.txt"),
+                      Cp949("프로젝트 Tevrolin 시작") + "\r\nline\r\n");
+            EXPECT_TRUE(ReportComplete());
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_TRUE(fs::exists(status)) << "left where it was";
+            EXPECT_FALSE(fs::is_regular_file(status));
+            EXPECT_FALSE(ReportComplete());
+            EXPECT_NE(said, "");
+        }
+    }
+}
+
+TEST_F(ReportTest, ALinkPlantedDuringTheRunGetsNothing) {
+    WriteFileBytes("victim", "precious");
+    LogRunStart();
+    fs::remove("보고서.txt");
+    fs::create_symlink("victim", "보고서.txt");
+    LogLine("after the swap");
+    CloseReport();
+    EXPECT_EQ(ReadFileBytes("victim"), "precious");
+    // A later opening by name does not follow the link either.
+    ::testing::internal::CaptureStderr();
+    LogLine("reopened");
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ReadFileBytes("victim"), "precious");
+    EXPECT_FALSE(ReportComplete());
+}
+
+TEST_F(ReportTest, StartingAgainEmptiesAReportOfAnEarlierRun) {
+    LogRunStart();
+    LogLine("first run");
+    CloseReport();
+    LogRunStart();
+    EXPECT_EQ(ReadReport(), Cp949("프로젝트 Tevrolin 시작") + "\r\n");
+}
+
+// A file-size limit turns into failed writes, not a killed process: run in a child process
+// so that the limit stays there.
+TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], 2);
+        rlimit limit{40, 40};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        LogRunStart();
+        LogLine("this line crosses the forty bytes the report may have");
+        LogLine("and this one cannot be written at all");
+        _exit(ReportComplete() ? 0 : 3);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, std::size_t(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one message: " << said;
+    EXPECT_EQ(ReadReport().size(), 40u);
+}
+
+TEST_F(ReportTest, FileExistsMeansARegularFileThatCanBeRead) {
+    EXPECT_FALSE(FileExists("missing.txt"));
+    WriteFileBytes("here.txt", "x");
+    EXPECT_TRUE(FileExists("here.txt"));
+    WriteFileBytes("이미지.txt", "x");
+    EXPECT_TRUE(FileExists(Cp949("이미지.txt").c_str()));
+    fs::create_symlink("here.txt", "link.txt");
+    EXPECT_TRUE(FileExists("link.txt"));
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    fs::create_directory("directory");
+    for (const char* name : {"fifo", "directory", "/dev/zero"}) {
+        EXPECT_FALSE(FileExists(name)) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "tests/support/fresh_state.h"
+
+#include "app/app.h"
+#include "app/input.h"
+#include "display/display.h"
+#include "game/angles.h"
+#include "game/game.h"
+#include "game/objects.h"
+#include "images/image_store.h"
+#include "platform/headless.h"
+#include "text/font.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+extern char** environ;
+
+void ResetAllState() {
+    HeadlessReset();
+    AppReset();
+    InputReset();
+    DisplayReset();
+    ImageStoreReset();
+    FontReset();
+    GameReset();
+}
+
+namespace {
+
+struct Global {
+    const char* name;
+    const void* address;
+    std::size_t size;
+};
+
+#define GLOBAL(name)                                                                               \
+    { #name, &(name), sizeof(name) }
+
+// The game's globals, by subsystem; a reset that misses one shows here.
+const Global Globals[] = {
+    // app
+    GLOBAL(ScrollOffset),
+    GLOBAL(KeyStates),
+    GLOBAL(MouseX),
+    GLOBAL(MouseY),
+    GLOBAL(LeftButton),
+    GLOBAL(QuitRequested),
+    // display
+    GLOBAL(MainWindow),
+    GLOBAL(DirectDrawObject),
+    GLOBAL(PrimarySurface),
+    GLOBAL(BackSurface),
+    GLOBAL(BackBits),
+    GLOBAL(Pitch),
+    GLOBAL(RowOffset),
+    GLOBAL(StartTime),
+    GLOBAL(FrameCount),
+    GLOBAL(DisplayComplete),
+    GLOBAL(FailedLocks),
+    // images
+    GLOBAL(SpriteArena),
+    GLOBAL(ArenaUsed),
+    GLOBAL(PageFrameCount),
+    GLOBAL(FrameTable),
+    GLOBAL(BackgroundOffset),
+    GLOBAL(PcxPalette),
+    // text
+    GLOBAL(HangulFont),
+    GLOBAL(EnglishFont),
+    GLOBAL(GlyphBuffer),
+    // game
+    GLOBAL(SinTable),
+    GLOBAL(CosTable),
+    GLOBAL(Player),
+    GLOBAL(Lives),
+    GLOBAL(Score),
+    GLOBAL(Enemy),
+    GLOBAL(Bullet),
+    GLOBAL(Particle),
+    GLOBAL(RandomState),
+    GLOBAL(LastSpawnTime),
+};
+
+#undef GLOBAL
+
+std::vector<std::vector<unsigned char>> StartValues;
+
+std::string WorkingDirectory() {
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) != nullptr ? buffer.data() : std::string();
+}
+
+std::vector<std::string> Environment() {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        variables.emplace_back(*entry);
+    }
+    std::sort(variables.begin(), variables.end());
+    return variables;
+}
+
+void RestoreEnvironment(const std::vector<std::string>& wanted) {
+    for (const std::string& variable : Environment()) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), variable)) {
+            unsetenv(variable.substr(0, variable.find('=')).c_str());
+        }
+    }
+    for (const std::string& variable : wanted) {
+        std::size_t equals = variable.find('=');
+        setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+}
+
+// The C library adds flags of its own when it sets a handler (std::system sets SIGINT's and
+// puts it back), so only the flags a program chooses are compared.
+bool SameAction(const struct sigaction& a, const struct sigaction& b) {
+    constexpr int CHOSEN = SA_SIGINFO | SA_RESTART | SA_NODEFER | SA_RESETHAND | SA_ONSTACK |
+                           SA_NOCLDSTOP | SA_NOCLDWAIT;
+    if ((a.sa_flags & CHOSEN) != (b.sa_flags & CHOSEN)) {
+        return false;
+    }
+    return (a.sa_flags & SA_SIGINFO) != 0 ? a.sa_sigaction == b.sa_sigaction
+                                          : a.sa_handler == b.sa_handler;
+}
+
+// What a test may change in the process and must put back: where it runs, its environment,
+// its signal handlers and its blocked signals.
+struct ProcessState {
+    std::string directory;
+    std::vector<std::string> environment;
+    std::vector<struct sigaction> actions;
+    sigset_t blocked;
+
+    static ProcessState Now() {
+        ProcessState state;
+        state.directory = WorkingDirectory();
+        state.environment = Environment();
+        state.actions.resize(NSIG);
+        for (int signal = 1; signal < NSIG; ++signal) {
+            sigaction(signal, nullptr, &state.actions[std::size_t(signal)]);
+        }
+        sigprocmask(SIG_SETMASK, nullptr, &state.blocked);
+        return state;
+    }
+
+    // Names what differs from before, and puts it back.
+    std::vector<std::string> RestoreFrom(const ProcessState& before) const {
+        std::vector<std::string> changed;
+        if (directory != before.directory) {
+            changed.push_back("the working directory (" + directory + ")");
+            if (chdir(before.directory.c_str()) != 0) {
+                changed.push_back("and it cannot be put back");
+            }
+        }
+        if (environment != before.environment) {
+            changed.push_back("the environment");
+            RestoreEnvironment(before.environment);
+        }
+        for (int signal = 1; signal < NSIG; ++signal) {
+            const struct sigaction& was = before.actions[std::size_t(signal)];
+            if (!SameAction(actions[std::size_t(signal)], was)) {
+                changed.push_back("the handler of signal " + std::to_string(signal));
+                sigaction(signal, &was, nullptr);
+            }
+        }
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (sigismember(&blocked, signal) != sigismember(&before.blocked, signal)) {
+                changed.push_back("the blocked signals");
+                sigprocmask(SIG_SETMASK, &before.blocked, nullptr);
+                break;
+            }
+        }
+        return changed;
+    }
+};
+
+class FreshStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        ResetAllState();
+        for (const std::string& name : GlobalsOffTheirStartValues()) {
+            ADD_FAILURE() << "the reset leaves " << name << " off its start value";
+        }
+        before_ = ProcessState::Now();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& what : ProcessState::Now().RestoreFrom(before_)) {
+            ADD_FAILURE() << "the test left " << what << " changed";
+        }
+    }
+
+    ProcessState before_;
+};
+
+} // namespace
+
+void RecordStartValues() {
+    StartValues.clear();
+    for (const Global& global : Globals) {
+        const auto* bytes = static_cast<const unsigned char*>(global.address);
+        StartValues.emplace_back(bytes, bytes + global.size);
+    }
+}
+
+void FillGlobals(unsigned char byte) {
+    for (const Global& global : Globals) {
+        std::memset(const_cast<void*>(global.address), byte, global.size);
+    }
+}
+
+std::vector<std::string> GlobalsOffTheirStartValues() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < StartValues.size(); ++i) {
+        if (std::memcmp(StartValues[i].data(), Globals[i].address, Globals[i].size) != 0) {
+            names.emplace_back(Globals[i].name);
+        }
+    }
+    return names;
+}
+
+void InstallFreshStateListener() {
+    // Appended after the printer, so its failures at a test's end are printed with the test.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
+}

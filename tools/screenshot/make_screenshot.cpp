@@ -1,0 +1,24 @@
+// make_screenshot OUTPUT.png
+// Plays the scripted game of the golden frames on the headless backend and writes its
+// screenshot frame as a PNG: the picture the README shows, kept in docs/screenshot.png.
+#include "tests/golden/scripted_game.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_screenshot OUTPUT.png\n");
+        return 2;
+    }
+    const std::vector<GoldenFrame> keep = {{SCREENSHOT_FRAME, "screenshot", ""}};
+    ScriptedRun run = RunScriptedGame(ScriptedGameInput(), SCREENSHOT_FRAME, keep);
+    const HeadlessFrame& frame = run.frames.front();
+    if (frame.indices.size() != 640u * 480u ||
+        !HeadlessWritePng(argv[1], frame.indices.data(), 640, 480, 640, frame.palette.data())) {
+        std::fprintf(stderr,
+                     "make_screenshot: frame %d was not presented or %s cannot be written\n",
+                     SCREENSHOT_FRAME, argv[1]);
+        return 1;
+    }
+    return 0;
+}
