@@ -26,7 +26,27 @@ function(tevrolin_cp949_sources out)
     set(${out} ${converted} PARENT_SCOPE)
 endfunction()
 
-# Emscripten's tools run on node and look for their modules where Debian keeps them.
-if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
+# Emscripten's linker runs tools on node, which look for their modules where Debian keeps them.
+if(EXISTS /usr/share/nodejs)
     set(ENV{NODE_PATH} /usr/share/nodejs)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+
+# Static data above the first 64 KB, as on Windows, where no pointer is that low: the window
+# calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
+add_link_options(-sGLOBAL_BASE=65536)
+
+# The headless test suite runs under node too (in a build of its own, without the page), on the machine's own files, with GoogleTest
+# built from its sources for WebAssembly (which names its
+# targets GTest::gtest and the like itself).
+option(TEVROLIN_WEB_TESTS "Build the headless test suite for node" OFF)
+if(TEVROLIN_WEB_TESTS)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    find_file(UNIFONT_HEX NAMES unifont.hex unifont.hex.gz
+        PATHS /usr/share/unifont /usr/share/fonts/unifont NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    # Node reads the real file system; the module is compiled at once, without fetch.
+    add_link_options(-sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+        -sWASM_ASYNC_COMPILATION=0)
 endif()
