@@ -66,23 +66,35 @@
     return ((pointer.y << 16) | (pointer.x & 0xffff)) | 0;
   }
 
-  // The clock stands still while the page is hidden, so the time away counts neither for
-  // the enemies' spawn timer nor in the report's running time.
-  var hiddenSince = document.hidden ? performance.now() : null;
-  var hiddenTotal = 0;
+  // The clock stands still while the page is hidden or frozen, so the time away counts
+  // neither for the enemies' spawn timer nor in the report's running time.
+  var awaySince = document.hidden ? performance.now() : null;
+  var awayTotal = 0;
+  function leave() {
+    if (awaySince === null) {
+      awaySince = performance.now();
+    }
+  }
+  function comeBack() {
+    if (awaySince !== null && !document.hidden) {
+      awayTotal += performance.now() - awaySince;
+      awaySince = null;
+    }
+  }
   document.addEventListener('visibilitychange', function () {
-    var now = performance.now();
-    if (document.hidden && hiddenSince === null) {
-      hiddenSince = now;
-    } else if (!document.hidden && hiddenSince !== null) {
-      hiddenTotal += now - hiddenSince;
-      hiddenSince = null;
+    if (document.hidden) {
+      leave();
+    } else {
+      comeBack();
     }
   });
+  document.addEventListener('freeze', leave);
+  document.addEventListener('resume', comeBack);
   function now() {
     var t = performance.now();
-    return t - hiddenTotal - (hiddenSince === null ? 0 : t - hiddenSince);
+    return t - awayTotal - (awaySince === null ? 0 : t - awaySince);
   }
+  game.clock = now;
 
   function isFullScreen() {
     return document.fullscreenElement != null;

@@ -319,6 +319,34 @@ async function run() {
     await check(Math.abs(rate - 60) <= 1, `frame rate over 10 seconds ${rate.toFixed(2)} per second`);
 
     // Esc ends the game; the page shows the report and the file is the desktop's.
+    // A hidden page (another tab in front) stops: no frames, its clock stands still, and
+    // back in front it goes on at 60 frames a second, with no burst to catch up.
+    const me = (await tools.send('Target.getTargets')).targetInfos.find((t) => t.type === 'page');
+    const away = (await tools.evaluate(`[performance.now(), window.tevrolinGame.clock(),
+      window.tevrolinGame.frames]`));
+    const other = await tools.send('Target.createTarget', { url: 'about:blank' });
+    await waitFor('the page to be hidden', () => tools.evaluate('document.hidden'), 10000);
+    const hiddenFrames = await tools.evaluate('window.tevrolinGame.frames');
+    await sleep(3000);
+    const stillHidden = await tools.evaluate('[document.hidden, window.tevrolinGame.frames]');
+    await tools.send('Target.activateTarget', { targetId: me.targetId });
+    await tools.send('Target.closeTarget', { targetId: other.targetId });
+    await waitFor('the page in front again', async () => !(await tools.evaluate('document.hidden')),
+      10000);
+    const back = await tools.evaluate('[performance.now(), window.tevrolinGame.frames]');
+    await sleep(1000);
+    const after = await tools.evaluate(`[performance.now(), window.tevrolinGame.clock(),
+      window.tevrolinGame.frames]`);
+    const awayMs = back[0] - away[0];
+    const clockMs = after[1] - away[1];
+    const wallMs = after[0] - away[0];
+    const burst = (after[2] - back[1]) * 1000 / (after[0] - back[0]);
+    await check(stillHidden[0] && stillHidden[1] - hiddenFrames <= 1 &&
+      clockMs < wallMs - awayMs + 1500 && clockMs > wallMs - awayMs - 100 && burst < 62,
+    `a hidden page pauses: ${stillHidden[1] - hiddenFrames} frames in 3 s hidden, its clock ` +
+      `${Math.round(clockMs)} ms over ${Math.round(wallMs)} ms, ${burst.toFixed(1)} frames a ` +
+      `second after it`);
+
     // Under pointer lock the browser keeps the first Esc to free the pointer; the game ends
     // just after a whole second of its clock, as its report counts whole seconds.
     const locked = () => tools.evaluate('document.pointerLockElement !== null');
@@ -329,14 +357,14 @@ async function run() {
       presses += 1;
       await waitFor('the pointer to be freed', async () => !(await locked()), 10000);
     }
-    await waitFor('16 seconds of play', async () =>
-      (await tools.evaluate('performance.now()')) > started + 16050, 120000, 5);
+    await waitFor('16 seconds of the game clock', async () =>
+      (await tools.evaluate('window.tevrolinGame.clock()')) > started + 16050, 120000, 5);
     await key(tools, 'rawKeyDown', 'Escape', 27, 'Escape');
     await key(tools, 'keyUp', 'Escape', 27, 'Escape');
     presses += 1;
     await waitFor('the report on the page', () => tools.evaluate(
       `window.tevrolinGame.ended && !document.getElementById('report').hidden`), 20000);
-    await check(true, `Esc ends the game (${presses} presses, the first frees a locked pointer)`);
+    await check(true, `Esc ends the game (${presses} press${presses > 1 ? "es: the first freed the locked pointer" : ""})`);
     const shown = await tools.evaluate(`document.getElementById('report-text').textContent`);
     const bytes = Buffer.from(await tools.evaluate(`(() => { const d = window.tevrolinGame.report;
       let s = ''; for (let i = 0; i < d.length; ++i) s += String.fromCharCode(d[i]);
