@@ -30,6 +30,8 @@
     frames: 0,
     presentTimes: [],
     keptFrames: [],
+    // The last messages the page sent the game, for a test to read.
+    posted: [],
     keep: +(new URLSearchParams(location.search).get('keep') || 0),
     ended: false,
     exitCode: null,
@@ -59,7 +61,12 @@
   }
 
   function post(message, wParam, lParam) {
-    queue.push([message, wParam >>> 0, lParam | 0]);
+    var msg = [message, wParam >>> 0, lParam | 0];
+    queue.push(msg);
+    game.posted.push(msg);
+    if (game.posted.length > 64) {
+      game.posted.shift();
+    }
   }
 
   function position() {

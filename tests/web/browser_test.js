@@ -169,11 +169,20 @@ function differingPixels(a, b) {
 
 // The enemies stand out against the sky above the ground strips, left of the figure: the
 // rightmost group of columns with at least 8 pixels that differ from the first frame there
-// (a body; guns and bullets are thinner), with its rows.
+// (a body; guns and bullets are thinner), with its rows. Near an enemy found before, only
+// the box around it counts, so that the next one walking in is not taken for it.
 const ENEMY_SCAN = { x: 0, y: 32, w: 536, h: 330 };
-async function findEnemy(tools) {
+async function findEnemy(tools, near = null) {
+  const s = { ...ENEMY_SCAN };
+  if (near) {
+    const x0 = Math.max(s.x, near.left - 16);
+    const y0 = Math.max(s.y, near.top - 8);
+    const x1 = Math.min(s.x + s.w, near.right + 17);
+    const y1 = Math.min(s.y + s.h, near.bottom + 9);
+    Object.assign(s, { x: x0, y: y0, w: x1 - x0, h: y1 - y0 });
+  }
   return tools.evaluate(`(() => {
-    const s = ${JSON.stringify(ENEMY_SCAN)};
+    const s = ${JSON.stringify(s)};
     const now = document.getElementById('screen').getContext('2d')
       .getImageData(s.x, s.y, s.w, s.h).data;
     const first = window.tevrolinGame.keptFrames[0];
@@ -259,6 +268,43 @@ async function run() {
     await mouse(tools, box, 'mouseMoved', W - 20, 100);
     await sleep(100);
 
+    // Keys arrive with the desktop program's virtual-key codes, Alt combinations as system
+    // keys; on a page of another shape the pointer still lands on its pixel of the picture.
+    await tools.evaluate('window.tevrolinGame.posted.length = 0');
+    const keys = [['KeyW', 87, 'w'], ['Digit1', 49, '1'], ['ArrowLeft', 37, 'ArrowLeft'],
+      ['Space', 32, ' '], ['ShiftLeft', 16, 'Shift']];
+    const wanted = [];
+    for (const [code, vk, text] of keys) {
+      await key(tools, 'rawKeyDown', code, vk, text);
+      await key(tools, 'keyUp', code, vk, text);
+      wanted.push([0x100, vk, 0], [0x101, vk, 0]);
+    }
+    await tools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', code: 'AltLeft', key: 'Alt',
+      windowsVirtualKeyCode: 18, modifiers: 1 });
+    await tools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', code: 'Enter', key: 'Enter',
+      windowsVirtualKeyCode: 13, modifiers: 1 });
+    await tools.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter',
+      windowsVirtualKeyCode: 13, modifiers: 1 });
+    await tools.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'AltLeft', key: 'Alt',
+      windowsVirtualKeyCode: 18 });
+    wanted.push([0x104, 18, 0], [0x104, 13, 0], [0x105, 13, 0], [0x105, 18, 0]);
+    await tools.evaluate('document.fullscreenElement && document.exitFullscreen()');
+    await tools.send('Emulation.setDeviceMetricsOverride',
+      { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await waitFor('the canvas scaled', async () => (await canvasBox(tools)).h === 720, 10000);
+    const wide = await canvasBox(tools);
+    await mouse(tools, wide, 'mouseMoved', 300, 200);
+    wanted.push([0x200, 0, (200 << 16) | 300]);
+    await tools.send('Emulation.setDeviceMetricsOverride',
+      { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+    await waitFor('the canvas back', async () => (await canvasBox(tools)).h === H, 10000);
+    const posted = await tools.evaluate('window.tevrolinGame.posted.slice()');
+    await check(JSON.stringify(posted) === JSON.stringify(wanted) && wide.w === 960 &&
+      wide.left === 160, `keys and a scaled pointer arrive as the desktop's messages` +
+      (JSON.stringify(posted) === JSON.stringify(wanted) ? '' : `: ${JSON.stringify(posted)}`));
+    await mouse(tools, box, 'mouseMoved', W - 20, 100);
+    await sleep(100);
+
     // Three clicks on the first enemy, aimed at its body from its right edge on screen.
     const enemy = await waitFor('the first enemy', async () => {
       const e = await findEnemy(tools);
@@ -273,9 +319,11 @@ async function run() {
     }
     let clicks = 0;
     let scored = false;
+    const aims = [];
     const score100 = reference.score.crops[1];
+    let last = enemy;
     while (clicks < 6 && !scored) {
-      const e = await findEnemy(tools);
+      const e = await findEnemy(tools, last);
       if (!e) {
         await sleep(10);
         continue;
@@ -287,7 +335,9 @@ async function run() {
       await mouse(tools, box, 'mousePressed', x, y);
       await mouse(tools, box, 'mouseReleased', x, y);
       clicks += 1;
-      await sleep(80);
+      aims.push(`(${x}, ${y}) on columns ${e.left}-${e.right}`);
+      last = e;
+      await sleep(50);
       if (clicks >= 3) {
         scored = await waitFor('the score', async () =>
           differingPixels(await readBox(tools, reference.score), score100) === 0 ? 'yes' : null,
@@ -296,6 +346,11 @@ async function run() {
     }
     await check(scored && clicks === 3, `three clicks on the first enemy show SCORE :100 ` +
       `(${scored ? 'after ' + clicks + ' clicks' : 'not after ' + clicks + ' clicks'})`);
+    if (clicks !== 3) {
+      const ups = await tools.evaluate(`window.tevrolinGame.posted.filter((m) => m[0] >= 0x200)
+        .map((m) => [m[0].toString(16), m[2] & 0xffff, m[2] >> 16])`);
+      console.log(`aimed at ${aims.join(', ')}; the game got clicks at ${JSON.stringify(ups)}`);
+    }
 
     // The first frames, before any input, were kept by the page: they are the headless backend's.
     for (let i = 0; i < reference.first.length; ++i) {
