@@ -7,6 +7,13 @@ namespace {
 
 const char ProjectName[] = "Tevrolin";
 
+// The icon comes from its file beside the program: a null module handle given to LoadIconA
+// would find only the system's own icons.
+HICON LoadWindowIcon() {
+    return static_cast<HICON>(
+        LoadImageA(nullptr, "pravlen.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+}
+
 // When the display never came up there is no StartTime; the run is then timed from its
 // first report line instead of from the clock's zero.
 DWORD RunStartTime;
@@ -21,8 +28,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(nullptr, "pravlen.ico");
-    windowClass.hIconSm = LoadIconA(nullptr, "pravlen.ico");
+    windowClass.hIcon = LoadWindowIcon();
+    windowClass.hIconSm = LoadWindowIcon();
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszMenuName = nullptr;

@@ -5,6 +5,8 @@
 #include "game/objects.h"
 #include "tests/support/test_screen.h"
 
+#include "bench/ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -28,6 +30,7 @@ void BM_UpdateBullets(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(Bullet, start, sizeof Bullet);
+        RebuildFreeSlots();
         state.ResumeTiming();
         UpdateBullets();
         benchmark::DoNotOptimize(BackBits[0]);
@@ -90,4 +93,6 @@ BENCHMARK(BM_PlainBulletLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"BM_UpdateBullets", "BM_PlainBulletLoop"}});
+}

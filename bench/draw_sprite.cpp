@@ -1,11 +1,13 @@
 // DrawSprite of a 64 x 48 sprite, about 40 % transparent, on the screen and half cut off at
-// the left edge, against a per-pixel loop and against SDL's colour-keyed 8-bit blit with and
+// the left edge, against its portable path (64-bit words, for targets without SSE2), a
+// per-pixel loop and against SDL's colour-keyed 8-bit blit with and
 // without run-length acceleration. Two sprites of the same size and transparency: a shape
 // like the game's figures (solid body, transparent surround, a few holes) and random noise.
 // After the runs the times are printed as ratios to the references.
 #include "display/display.h"
 #include "images/image_store.h"
 #include "images/sprite.h"
+#include "images/sprite_paths.h"
 #include "tests/support/test_screen.h"
 
 #include <SDL.h>
@@ -156,6 +158,9 @@ void Run(benchmark::State& state, void (*draw)(int, int, bool), bool noise, bool
 void Game(int x, int y, bool noise) {
     DrawSprite(x, y, noise ? Noise().frame : Shape().frame);
 }
+void Portable(int x, int y, bool noise) {
+    DrawSpritePortable(x, y, noise ? Noise().frame : Shape().frame);
+}
 void Naive(int x, int y, bool noise) {
     NaiveDraw(x, y, noise ? Noise().pixels : Shape().pixels);
 }
@@ -171,8 +176,11 @@ void SdlRle(int x, int y, bool noise) {
 const struct {
     const char* name;
     void (*draw)(int, int, bool);
-} Drawers[] = {
-    {"DrawSprite", Game}, {"Naive", Naive}, {"SdlColourKey", SdlKey}, {"SdlRle", SdlRle}};
+} Drawers[] = {{"DrawSprite", Game},
+               {"Portable", Portable},
+               {"Naive", Naive},
+               {"SdlColourKey", SdlKey},
+               {"SdlRle", SdlRle}};
 
 // Collects each run's time per iteration and prints the ratios once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -222,14 +230,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf("  %-16s", (std::string(sprite) + " " + where).c_str());
-            for (const char* reference : {"Naive", "SdlColourKey", "SdlRle"}) {
+            for (const char* reference : {"Portable", "Naive", "SdlColourKey", "SdlRle"}) {
                 auto ref = reporter.times.find(reference + tail);
                 if (ref != reporter.times.end()) {
                     std::printf("  vs %s %.2fx", reference, game->second / ref->second);
                 }
             }
             std::printf("\n%18s%.0f ns", "", game->second);
-            for (const char* reference : {"Naive", "SdlColourKey", "SdlRle"}) {
+            for (const char* reference : {"Portable", "Naive", "SdlColourKey", "SdlRle"}) {
                 auto ref = reporter.times.find(reference + tail);
                 if (ref != reporter.times.end()) {
                     std::printf("  %s %.0f ns", reference, ref->second);

@@ -5,6 +5,8 @@
 #include "game/objects.h"
 #include "tests/support/test_screen.h"
 
+#include "bench/ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -25,6 +27,7 @@ void BM_UpdateParticles(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(Particle, start, sizeof Particle);
+        RebuildFreeSlots();
         state.ResumeTiming();
         UpdateParticles();
         benchmark::DoNotOptimize(BackBits[0]);
@@ -90,4 +93,6 @@ BENCHMARK(BM_PlainParticleLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"BM_UpdateParticles", "BM_PlainParticleLoop"}});
+}

@@ -11,6 +11,8 @@
 #include "tests/support/test_support.h"
 #include "text/font.h"
 
+#include "bench/ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -70,6 +72,7 @@ void BM_WorstComposeFrame(benchmark::State& state) {
         std::memcpy(Enemy, StartEnemies, sizeof Enemy);
         std::memcpy(Bullet, StartBullets, sizeof Bullet);
         std::memcpy(Particle, StartParticles, sizeof Particle);
+        RebuildFreeSlots();
         LastSpawnTime = HeadlessTime();
         state.ResumeTiming();
         ComposeFrame();
@@ -91,4 +94,6 @@ BENCHMARK(BM_MemsetOneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"BM_WorstComposeFrame", "BM_MemsetOneFrame"}});
+}

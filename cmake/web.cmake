@@ -1,10 +1,13 @@
-# The browser build (emscripten): the game on the canvas backend of platform/web/, its data
-# directory preloaded from a host build, whose tools also write the sources' texts in CP949.
-#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build directory>
+# The browser build (emscripten). A host build of this project gives the data directory and
+# the tool that writes the sources' texts in CP949:
+#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build> -DTEVROLIN_GAME_ONLY=ON
+# builds the page's program (platform/web/); without TEVROLIN_GAME_ONLY it builds the headless
+# test suite to run under node instead.
 set(TEVROLIN_HOST_BUILD "" CACHE PATH "A host build of this project: its data and tools")
 if(NOT TEVROLIN_HOST_BUILD)
     message(FATAL_ERROR "The browser build needs -DTEVROLIN_HOST_BUILD=<host build directory>")
 endif()
+set(TEVROLIN_DATA_DIR ${TEVROLIN_HOST_BUILD}/data CACHE PATH "The data directory of a host build")
 set(TEVROLIN_CP949_LITERALS ${TEVROLIN_HOST_BUILD}/tools/cp949_literals/cp949_literals)
 
 # Clang takes no execution character set but UTF-8: the game is compiled from copies of its
@@ -36,17 +39,9 @@ endif()
 # calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
 add_link_options(-sGLOBAL_BASE=65536)
 
-# The headless test suite runs under node too (in a build of its own, without the page), on the machine's own files, with GoogleTest
-# built from its sources for WebAssembly (which names its
-# targets GTest::gtest and the like itself).
-option(TEVROLIN_WEB_TESTS "Build the headless test suite for node" OFF)
-if(TEVROLIN_WEB_TESTS)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    find_file(UNIFONT_HEX NAMES unifont.hex unifont.hex.gz
-        PATHS /usr/share/unifont /usr/share/fonts/unifont NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-    # Node reads the real file system; the module is compiled at once, without fetch.
+if(NOT TEVROLIN_GAME_ONLY)
+    # The tests under node read the machine's own files; the module is compiled at once,
+    # without fetch, which node's own would try on a file path.
     add_link_options(-sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
         -sWASM_ASYNC_COMPILATION=0)
 endif()

@@ -2,6 +2,7 @@
 #include "display/display.h"
 #include "game/angles.h"
 #include "game/objects.h"
+#include "game/plus.h"
 
 namespace {
 
@@ -9,16 +10,11 @@ constexpr int BULLET_SPEED = 512;
 
 // The three shots differ only in the angle they give the bullet: turn degrees from the aim.
 void FireBullet(int ex, int ey, int px, int py, int turn) {
-    BulletRecord* bullet = nullptr;
-    for (BulletRecord& slot : Bullet) {
-        if (!slot.active) {
-            bullet = &slot;
-            break;
-        }
-    }
-    if (bullet == nullptr) {
+    int slot = LowestFreeSlot(BulletSlots, 0);
+    if (slot == BULLET_COUNT) {
         return;
     }
+    BulletRecord* bullet = &Bullet[slot];
     int mx = ex + 61;
     int my = ey + 19;
     int aim = AimAngle(mx, my, px + 31, py + 31);
@@ -28,6 +24,7 @@ void FireBullet(int ex, int ey, int px, int py, int turn) {
     bullet->y = my * 256;
     bullet->angle = static_cast<std::uint16_t>(angle);
     bullet->colour = static_cast<std::uint8_t>(NextRandom() % 256);
+    TakeSlot(BulletSlots, slot);
 }
 
 bool StrikesPlayer(const BulletRecord& bullet) {
@@ -37,16 +34,6 @@ bool StrikesPlayer(const BulletRecord& bullet) {
 
 bool OffScreen(const BulletRecord& bullet) {
     return bullet.x < 0 || bullet.x > 640 * 256 || bullet.y < 0 || bullet.y > 480 * 256;
-}
-
-void DrawBullet(const BulletRecord& bullet) {
-    int cx = bullet.x >> 8;
-    int cy = bullet.y >> 8;
-    PutPixel(cx, cy, bullet.colour);
-    PutPixel(cx, cy + 1, bullet.colour);
-    PutPixel(cx, cy - 1, bullet.colour);
-    PutPixel(cx + 1, cy, bullet.colour);
-    PutPixel(cx - 1, cy, bullet.colour);
 }
 
 } // namespace
@@ -64,7 +51,8 @@ void FireSpreadRight(int ex, int ey, int px, int py, int k) {
 }
 
 void UpdateBullets() {
-    for (BulletRecord& bullet : Bullet) {
+    for (int slot = 0; slot < BULLET_COUNT; ++slot) {
+        BulletRecord& bullet = Bullet[slot];
         if (!bullet.active) {
             continue;
         }
@@ -79,7 +67,11 @@ void UpdateBullets() {
         if (OffScreen(bullet)) {
             bullet.active = 0;
         }
+        if (!bullet.active) {
+            FreeSlot(BulletSlots, slot);
+        }
         // A bullet that has just struck or left is still drawn once, where it ended.
-        DrawBullet(bullet);
+        unsigned char c = bullet.colour;
+        PutPlus(BackBits, bullet.x >> 8, bullet.y >> 8, c, c, c, c, c);
     }
 }

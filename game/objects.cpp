@@ -15,6 +15,13 @@ EnemyRecord Enemy[ENEMY_COUNT];
 BulletRecord Bullet[BULLET_COUNT];
 ParticleRecord Particle[PARTICLE_COUNT];
 std::uint32_t RandomState = 1;
+SlotMap<BULLET_COUNT> BulletSlots;
+SlotMap<PARTICLE_COUNT> ParticleSlots;
+
+void RebuildFreeSlots() {
+    RebuildSlotMap(BulletSlots, Bullet);
+    RebuildSlotMap(ParticleSlots, Particle);
+}
 
 DWORD LastSpawnTime;
 
@@ -27,6 +34,8 @@ void GameReset() {
     std::memset(Enemy, 0, sizeof Enemy);
     std::memset(Bullet, 0, sizeof Bullet);
     std::memset(Particle, 0, sizeof Particle);
+    BulletSlots = {};
+    ParticleSlots = {};
     RandomState = 1;
     LastSpawnTime = 0;
 }

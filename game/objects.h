@@ -2,6 +2,8 @@
 // the random generator, and the bullet and particle passes.
 #pragma once
 
+#include "game/slot_map.h"
+
 #include <cstdint>
 
 // Positions of bullets, particles and falling enemies are 24.8 fixed point: 256 units per
@@ -57,12 +59,34 @@ extern EnemyRecord Enemy[ENEMY_COUNT];
 extern BulletRecord Bullet[BULLET_COUNT];
 extern ParticleRecord Particle[PARTICLE_COUNT];
 extern std::uint32_t RandomState;
+// The taken slots of the bullet and particle pools, kept by every game operation that sets or
+// clears an active flag.
+extern SlotMap<BULLET_COUNT> BulletSlots;
+extern SlotMap<PARTICLE_COUNT> ParticleSlots;
+
+// For code that writes the pools' active flags directly (tests, benchmarks, a reset): makes
+// both slot maps agree with the flags again.
+void RebuildFreeSlots();
+
+// The generator's step: state x becomes x * RANDOM_MULTIPLIER + RANDOM_INCREMENT, mod 2^32.
+constexpr std::uint32_t RANDOM_MULTIPLIER = 214013u;
+constexpr std::uint32_t RANDOM_INCREMENT = 2531011u;
+
+// The number a state of the generator gives.
+constexpr int RandomValue(std::uint32_t state) {
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+// One draw from the generator in state; for a loop of draws that keeps the state in a local.
+inline int NextRandomOf(std::uint32_t& state) {
+    state = state * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+    return RandomValue(state);
+}
 
 // 0 to 32767; the only source of random numbers, never reseeded. Inline, since the particle
 // pass draws five numbers per particle per frame.
 inline int NextRandom() {
-    RandomState = RandomState * 214013u + 2531011u;
-    return static_cast<int>((RandomState >> 16) & 0x7FFF);
+    return NextRandomOf(RandomState);
 }
 
 // Inclusive, with the corners in either order. Inline, since the bullet pass tests every

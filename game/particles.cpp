@@ -1,14 +1,43 @@
 // Explosion particles: bursts, gravity, removal below the screen, flickering drawing.
 #include "display/display.h"
 #include "game/objects.h"
+#include "game/plus.h"
 
 namespace {
 
 constexpr int BURST_SIZE = 100;
 constexpr int GRAVITY = 80;
 
-unsigned char ParticleColour() {
-    return static_cast<unsigned char>(89 + NextRandom() % 6);
+// The generator k draws on from any state, as one multiply and add: a particle's five colours
+// then come from its first state side by side instead of each waiting for the one before.
+struct DrawsAhead {
+    std::uint32_t multiplier;
+    std::uint32_t increment;
+};
+
+constexpr DrawsAhead Ahead(int k) {
+    DrawsAhead step = {1u, 0u};
+    for (int i = 0; i < k; ++i) {
+        step = {step.multiplier * RANDOM_MULTIPLIER,
+                step.increment * RANDOM_MULTIPLIER + RANDOM_INCREMENT};
+    }
+    return step;
+}
+
+constexpr DrawsAhead AHEAD[5] = {Ahead(1), Ahead(2), Ahead(3), Ahead(4), Ahead(5)};
+
+unsigned char ParticleColour(std::uint32_t state, int k) {
+    return static_cast<unsigned char>(
+        89 + RandomValue(state * AHEAD[k].multiplier + AHEAD[k].increment) % 6);
+}
+
+// Every pixel gets a colour of its own, drawn in pixel order (centre, right, left, below,
+// above), so a particle flickers from frame to frame. Takes the generator's state and
+// returns it five draws on.
+inline std::uint32_t PutFlickeringPlus(unsigned char* bits, int cx, int cy, std::uint32_t state) {
+    PutPlus(bits, cx, cy, ParticleColour(state, 0), ParticleColour(state, 1),
+            ParticleColour(state, 2), ParticleColour(state, 3), ParticleColour(state, 4));
+    return state * AHEAD[4].multiplier + AHEAD[4].increment;
 }
 
 // Row 481 or below; the low 8 bits are cleared so that row 480 still counts as on screen.
@@ -19,55 +48,47 @@ bool BelowScreen(std::int32_t y) {
 } // namespace
 
 void SpawnBurst(int x, int y) {
-    int remaining = BURST_SIZE;
-    for (ParticleRecord& particle : Particle) {
-        if (remaining == 0) {
-            break;
-        }
-        if (particle.active) {
-            continue;
-        }
-        int r1 = NextRandom();
-        int r2 = NextRandom();
+    int slots[BURST_SIZE];
+    int placed = TakeLowestFreeSlots(ParticleSlots, BURST_SIZE, slots);
+    // In a local, which a store into a record cannot change.
+    std::uint32_t random = RandomState;
+    for (int i = 0; i < placed; ++i) {
+        ParticleRecord& particle = Particle[slots[i]];
+        int r1 = NextRandomOf(random);
+        int r2 = NextRandomOf(random);
         particle.vy = -(r1 % 1000);
         particle.vx = 300 - (r2 % 1000);
         particle.active = 1;
         particle.x = x * 256;
         particle.y = y * 256;
-        remaining -= 1;
     }
+    RandomState = random;
 }
 
 void UpdateParticles() {
-    for (ParticleRecord& particle : Particle) {
+    // In locals the compiler can keep in registers: it must assume that a pixel's store may
+    // change any global.
+    unsigned char* bits = BackBits;
+    std::uint32_t random = RandomState;
+    for (int slot = 0; slot < PARTICLE_COUNT; ++slot) {
+        ParticleRecord& particle = Particle[slot];
         if (!particle.active) {
             continue;
         }
-        particle.x += particle.vx;
-        particle.y += particle.vy;
+        std::int32_t x = particle.x + particle.vx;
+        std::int32_t y = particle.y + particle.vy;
+        particle.x = x;
+        particle.y = y;
         particle.vy += GRAVITY;
-        if (BelowScreen(particle.y)) {
+        if (BelowScreen(y)) {
             particle.active = 0;
+            FreeSlot(ParticleSlots, slot);
         }
-        DrawParticle(particle);
+        random = PutFlickeringPlus(bits, x >> 8, y >> 8, random);
     }
+    RandomState = random;
 }
 
-// Every pixel gets a colour of its own, so a particle flickers from frame to frame. The five
-// colours are drawn before the five pixels are put, in the same order: drawing does not
-// touch the generator, so each pixel still gets the same number, and the generator stays in
-// a register for the five draws.
 void DrawParticle(const ParticleRecord& particle) {
-    int cx = particle.x >> 8;
-    int cy = particle.y >> 8;
-    unsigned char c0 = ParticleColour();
-    unsigned char c1 = ParticleColour();
-    unsigned char c2 = ParticleColour();
-    unsigned char c3 = ParticleColour();
-    unsigned char c4 = ParticleColour();
-    PutPixel(cx, cy, c0);
-    PutPixel(cx + 1, cy, c1);
-    PutPixel(cx - 1, cy, c2);
-    PutPixel(cx, cy + 1, c3);
-    PutPixel(cx, cy - 1, c4);
+    RandomState = PutFlickeringPlus(BackBits, particle.x >> 8, particle.y >> 8, RandomState);
 }

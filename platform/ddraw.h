@@ -1,12 +1,13 @@
 // The display interfaces the game calls: the first versions of the DirectDraw object, its
 // surfaces and palettes, with their Windows names, argument orders, structure fields and
-// result codes. On Windows the system header stands in for this file; elsewhere the emulated
-// DirectDraw (platform/emulated) provides the objects, under the backend linked in.
+// result codes. Where platform/win32.h takes the system's headers, the system's ddraw.h stands
+// in for this file; elsewhere the emulated DirectDraw (platform/emulated) provides the
+// objects, under the backend linked in.
 #pragma once
 
 #include "platform/win32.h"
 
-#if defined(_WIN32)
+#if defined(TEVROLIN_SYSTEM_WINDOWS_API)
 
 #include <ddraw.h>
 
@@ -15,7 +16,6 @@
 #include <cstdint>
 
 using ULONG = std::uint32_t;
-using HANDLE = void*;
 
 struct RECT {
     LONG left;
@@ -142,6 +142,7 @@ constexpr HRESULT DDERR_SURFACEBUSY = MAKE_DDHRESULT(430);
 constexpr HRESULT DDERR_SURFACELOST = MAKE_DDHRESULT(450);
 constexpr HRESULT DDERR_WASSTILLDRAWING = MAKE_DDHRESULT(540);
 constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = MAKE_DDHRESULT(212);
+constexpr HRESULT DDERR_PRIMARYSURFACEALREADYEXISTS = MAKE_DDHRESULT(564);
 
 constexpr DWORD DDSCL_FULLSCREEN = 0x00000001;
 constexpr DWORD DDSCL_ALLOWREBOOT = 0x00000002;

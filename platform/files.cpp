@@ -1,59 +1,8 @@
 #include "platform/files.h"
 
-#if defined(_WIN32)
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-
-// Stand-ins on the C library until the Windows file calls take over.
-FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
-    *file = nullptr;
-    struct _stat64 info;
-    if (name == nullptr || _stat64(name, &info) != 0) {
-        return FILE_MISSING;
-    }
-    if ((info.st_mode & _S_IFMT) != _S_IFREG) {
-        return FILE_NOT_REGULAR;
-    }
-    *file = std::fopen(name, "rb");
-    return *file != nullptr ? FILE_OPENED : FILE_MISSING;
-}
-
-struct PlatformOutput {
-    std::FILE* file;
-};
-
-PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
-    std::FILE* file = std::fopen(name, fresh ? "wb" : "ab");
-    return file != nullptr ? new PlatformOutput{file} : nullptr;
-}
-
-bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t size) {
-    return std::fwrite(bytes, 1, size, output->file) == size && std::fflush(output->file) == 0;
-}
-
-void PlatformCloseOutput(PlatformOutput* output) {
-    if (output != nullptr) {
-        std::fclose(output->file);
-        delete output;
-    }
-}
-
-bool PlatformRemoveFile(const char* name) {
-    return std::remove(name) == 0 || errno == ENOENT;
-}
-
-const char* PlatformFileError() {
-    return std::strerror(errno);
-}
-
-#else
-
 #include "platform/cp949.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -126,7 +75,6 @@ bool WritableRegularFile(int fd) {
 // A new file is made exclusively, so nothing planted under the name can be opened in its
 // place; an existing one is opened without following a link and checked before it is cut.
 PlatformOutput* PlatformOpenOutput(const char* name, bool fresh) {
-    std::signal(SIGXFSZ, SIG_IGN);
     if (name == nullptr) {
         errno = ENOENT;
         return nullptr;
@@ -195,5 +143,3 @@ bool PlatformRemoveFile(const char* name) {
 const char* PlatformFileError() {
     return std::strerror(errno);
 }
-
-#endif

@@ -1,6 +1,7 @@
 // File names reach the file system through here. The game holds its file names as bytes of
-// the Korean code page (CP949); on Windows they go to the file calls as the system needs them,
-// elsewhere they are converted to UTF-8 so that the files carry their Korean names.
+// the Korean code page (CP949); they are converted to UTF-8 (platform/files.cpp), or on Windows
+// to UTF-16 for the wide file calls (platform/windows/win_files.cpp), so that the files carry
+// their Korean names whatever the system's language.
 //
 // Every file the game or the platform reads is opened with PlatformOpenForReading, and the
 // report is written through a PlatformOutput. Both are safe against what a careless or hostile
@@ -36,8 +37,9 @@ struct PlatformOutput;
 // (created, or an existing regular file cut to nothing); otherwise what it holds is kept and
 // every write goes to its end. Never creates or opens anything through a symbolic link, and
 // never writes into a FIFO, device or directory, or a regular file with more than one name.
-// Ignores the file-size-limit signal, so that a limit shows as a failed write instead of
-// ending the process. Null when the file cannot be opened, with PlatformFileError saying why.
+// Null when the file cannot be opened, with PlatformFileError saying why. (A program that
+// writes its report ignores SIGXFSZ from its start, so that a file-size limit shows as a
+// failed write instead of ending it.)
 PlatformOutput* PlatformOpenOutput(const char* name, bool fresh);
 
 // Appends size bytes at the end of the file with one system call where the system takes them

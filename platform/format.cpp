@@ -2,7 +2,7 @@
 // the most the system's own function writes.
 #include "platform/win32.h"
 
-#if !defined(_WIN32)
+#if !defined(TEVROLIN_SYSTEM_WINDOWS_API)
 
 #include <cstdarg>
 #include <cstdio>

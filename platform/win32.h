@@ -1,12 +1,16 @@
 // The window, message, clock and formatting calls the game makes, with their Windows names,
-// argument orders and structure fields. On Windows the system headers stand in for this file;
-// elsewhere the backend linked in (platform/sdl or platform/headless) provides the functions.
+// argument orders and structure fields. On Windows the system headers stand in for this file
+// (unless the build asks for our own declarations, as the headless tests and the emulated
+// display do); elsewhere the backend linked in provides the functions.
 #pragma once
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(TEVROLIN_OWN_WINDOWS_API)
+#define TEVROLIN_SYSTEM_WINDOWS_API 1
+
+// The multimedia header needs the types that windows.h declares.
+#include <windows.h>
 
 #include <mmsystem.h>
-#include <windows.h>
 // The system's DrawText macro would rename the game's own text drawer.
 #undef DrawText
 
@@ -32,6 +36,7 @@ using LRESULT = std::intptr_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;
+using HANDLE = void*;
 
 struct HWND__;
 struct HINSTANCE__;
@@ -120,6 +125,9 @@ constexpr DWORD WS_POPUP = 0x80000000u;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 constexpr int SW_SHOWDEFAULT = 10;
 constexpr int WHITE_BRUSH = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
 
 // IDC_ARROW is a resource number passed where a name is expected, as on Windows.
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(i)))
@@ -132,7 +140,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL UpdateWindow(HWND window);
 int ShowCursor(BOOL show);
-HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HGDIOBJ GetStockObject(int object);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -100,6 +100,11 @@ bool ReportComplete() {
     return !ReportFailed;
 }
 
+void ReportReset() {
+    CloseReport();
+    ReportFailed = false;
+}
+
 unsigned char LogStatus(unsigned char result, const char* text) {
     LogLine(text);
     return result;

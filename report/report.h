@@ -22,6 +22,8 @@ void CloseReport();
 // False once a line could not be written or the report could not be opened, which has then
 // been said once on standard error. CloseReport does not change it; StartReport clears it.
 bool ReportComplete();
+// Puts the report service back to its start values: closed, nothing lost.
+void ReportReset();
 
 // Ends a CP949 text after at most limit bytes, never inside a two-byte character.
 void CutAtCharacter(char* text, int limit);

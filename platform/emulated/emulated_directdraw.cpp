@@ -56,6 +56,7 @@ ULONG EmulatedDirectDraw::Release() {
         Display.backend->closeScreen();
     }
     alive = false;
+    levelSet = false;
     cooperativeFlags = 0;
     modeSet = false;
     return 0;
@@ -110,8 +111,14 @@ HRESULT EmulatedDirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURF
     if (injected && *injected < 0) {
         return *injected;
     }
-    if (!ChainRequest(desc) || outer != nullptr || Display.primary.alive) {
+    if (!ChainRequest(desc) || outer != nullptr) {
         return DDERR_INVALIDPARAMS;
+    }
+    if (Display.primary.alive) {
+        return DDERR_PRIMARYSURFACEALREADYEXISTS;
+    }
+    if (!levelSet) {
+        return DDERR_NOCOOPERATIVELEVELSET;
     }
     if (!Exclusive()) {
         return DDERR_NOEXCLUSIVEMODE;
@@ -139,6 +146,7 @@ HRESULT EmulatedDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
         (!game || Display.backend->windowDestroyed() || (flags & DDSCL_FULLSCREEN) == 0)) {
         return DDERR_INVALIDPARAMS;
     }
+    levelSet = true;
     cooperativeFlags = flags;
     return injected.value_or(DD_OK);
 }
@@ -152,6 +160,9 @@ HRESULT EmulatedDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits
     auto injected = EmulatedInjectedResult("SetDisplayMode");
     if (injected && *injected < 0) {
         return *injected;
+    }
+    if (!levelSet) {
+        return DDERR_NOCOOPERATIVELEVELSET;
     }
     if (!Exclusive()) {
         return DDERR_NOEXCLUSIVEMODE;
@@ -187,6 +198,7 @@ HRESULT EmulatedDirectDrawCreate(const EmulatedBackend& backend, GUID* driver, L
         return DDERR_INVALIDPARAMS;
     }
     Display.object.alive = true;
+    Display.object.levelSet = false;
     Display.object.cooperativeFlags = 0;
     Display.object.modeSet = false;
     *object = &Display.object;

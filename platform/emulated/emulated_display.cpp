@@ -89,6 +89,7 @@ void EmulatedReset() {
     Display.backend = nullptr;
     Display.pitch = EMULATED_WIDTH;
     Display.object.alive = false;
+    Display.object.levelSet = false;
     Display.object.cooperativeFlags = 0;
     Display.object.modeSet = false;
     for (EmulatedSurface* surface : {&Display.primary, &Display.back}) {

@@ -51,6 +51,7 @@ public:
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override;
 
     bool alive = false;
+    bool levelSet = false;
     DWORD cooperativeFlags = 0;
     bool modeSet = false;
 };

@@ -1,17 +1,21 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
-#include "platform/files.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/icon_file.h"
+#include "platform/sdl/sdl_ending.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_resources.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
 
 struct SdlWindowState {
-    SDL_Window* window = nullptr;
+    SdlWindowOwner window;
     bool destroyed = false;
     WNDPROC procedure = nullptr;
 };
@@ -23,8 +27,28 @@ struct SdlClass {
 
 SdlWindowState Window;
 SdlClass Class;
+// Every icon LoadIconA made: the handles it gave out stay valid until the program ends.
+std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
+bool NoDisplay = false;
+
+// The pointer in game pixels, as the game last heard of it.
+SDL_Point Pointer{-1, -1};
+
+// Between Alt+Enter and the window's new size taking effect: where the pointer must go back
+// to in game pixels, and the window size that tells the switch is done.
+struct PointerReturn {
+    bool pending = false;
+    SDL_Point where{};
+    int width = 0;
+    int height = 0;
+    int drains = 0;
+};
+PointerReturn Return;
+// A window manager may keep another size than the one asked for: after this many drains of
+// the event queue the pointer goes back all the same.
+constexpr int RETURN_DRAINS = 120;
 
 HWND WindowHandle() {
     return reinterpret_cast<HWND>(&Window);
@@ -91,6 +115,7 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
 LPARAM MousePosition(int x, int y) {
     x = std::clamp(x, 0, 639);
     y = std::clamp(y, 0, 479);
+    Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
 }
 
@@ -123,7 +148,11 @@ void Translate(const SDL_Event& event) {
         TranslateKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        // While the window changes size the server moves the pointer with it; those moves
+        // are not the player's.
+        if (!Return.pending) {
+            Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -141,77 +170,77 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float gameX = float(x), gameY = float(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderWindowToLogical(renderer, x, y, &gameX, &gameY);
+    }
+    return {std::clamp(int(gameX), 0, 639), std::clamp(int(gameY), 0, 479)};
+}
+
+// Once the window has its new size, the pointer goes back to its game pixel in the new
+// scale, the game hears of it, and a full screen takes the pointer's grab again.
+void ReturnPointer(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool resized = width == Return.width && height == Return.height;
+    if (!resized && ++Return.drains < RETURN_DRAINS) {
+        return;
+    }
+    Return.pending = false;
+    float x = float(Return.where.x) + 0.5f, y = float(Return.where.y) + 0.5f;
+    int windowX = int(x), windowY = int(y);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        SDL_RenderLogicalToWindow(renderer, x, y, &windowX, &windowY);
+    }
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowGrab(window, SDL_TRUE);
+    }
+    Post(WM_MOUSEMOVE, 0, MousePosition(Return.where.x, Return.where.y));
+}
+
 void DrainEvents() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
+        return;
+    }
+    if (SdlTakeEndRequest()) {
+        Post(WM_CLOSE, 0, 0);
+    }
+    if (SdlDisplayLost()) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
     }
+    if (Return.pending) {
+        ReturnPointer(window);
+    }
 }
 
-std::uint32_t ReadLe(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-    }
-    return value;
-}
-
-// Reads the largest 32-bit bitmap image of an icon file; icons of other depths are skipped.
-SDL_Surface* LoadIconFile(const char* name) {
-    std::FILE* file = nullptr;
-    if (PlatformOpenForReading(name, &file) != FILE_OPENED) {
+// The icon file's largest 32-bit image as a surface; null when there is none.
+SdlSurfaceOwner LoadIconFile(const char* name) {
+    IconImage image{};
+    if (!ReadIconFile(name, &image)) {
         return nullptr;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (1u << 22)) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(file);
-    if (bytes.size() < 6 || ReadLe(bytes, 0, 2) != 0 || ReadLe(bytes, 2, 2) != 1) {
-        return nullptr;
-    }
-    std::size_t count = ReadLe(bytes, 4, 2);
-    std::size_t best = 0;
-    std::uint32_t bestWidth = 0;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
-        std::size_t entry = 6 + 16 * i;
-        std::uint32_t width = bytes[entry] == 0 ? 256 : bytes[entry];
-        std::uint32_t offset = ReadLe(bytes, entry + 12, 4);
-        if (offset > bytes.size() || bytes.size() - offset < 40) {
-            continue;
-        }
-        if (ReadLe(bytes, offset + 14, 2) == 32 && width > bestWidth) {
-            best = offset;
-            bestWidth = width;
-        }
-    }
-    if (bestWidth == 0) {
-        return nullptr;
-    }
-    int width = static_cast<int>(ReadLe(bytes, best + 4, 4));
-    int height = static_cast<int>(ReadLe(bytes, best + 8, 4)) / 2;
-    std::size_t header = ReadLe(bytes, best, 4);
-    if (width <= 0 || height <= 0 || width > 256 || height > 256 || header < 40) {
-        return nullptr;
-    }
-    std::size_t pixels = best + header;
-    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    if (pixels > bytes.size() || (bytes.size() - pixels) / rowBytes < std::size_t(height)) {
-        return nullptr;
-    }
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
+    SdlSurfaceOwner icon{
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_BGRA32)};
     if (icon == nullptr) {
+        SdlReportError("making the window icon");
         return nullptr;
     }
-    // Bitmap rows are stored bottom-up.
-    for (int row = 0; row < height; ++row) {
-        const unsigned char* from = &bytes[pixels + rowBytes * std::size_t(height - 1 - row)];
+    std::size_t rowBytes = std::size_t(image.width) * 4;
+    for (int row = 0; row < image.height; ++row) {
+        const unsigned char* from = image.pixels.data() + rowBytes * std::size_t(row);
         std::copy(from, from + rowBytes,
                   static_cast<unsigned char*>(icon->pixels) +
                       std::size_t(row) * std::size_t(icon->pitch));
@@ -219,37 +248,114 @@ SDL_Surface* LoadIconFile(const char* name) {
     return icon;
 }
 
+bool ShowsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+void ReportNoDisplay(const std::string& why) {
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+}
+
+// With no display SDL falls back on a video driver that shows nothing, and the game would run
+// unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool named = requested != nullptr && *requested != 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver != nullptr && ShowsNothing(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL found only its \"") + driver +
+                        "\" video driver, which shows nothing");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
+bool SdlNoDisplay() {
+    return NoDisplay;
+}
+
 SDL_Window* SdlWindow() {
-    return Window.window;
+    return Window.window.get();
+}
+bool SdlIsGameWindow(HWND window) {
+    return window == WindowHandle() && Window.window != nullptr;
 }
 bool SdlWindowDestroyed() {
     return Window.destroyed;
 }
 
-void SdlReportError(const char* what) {
-    std::fprintf(stderr, "tevrolin: %s: %s\n", what, SDL_GetError());
-}
-
-void SdlToggleFullscreen() {
-    if (Window.window == nullptr) {
+// A window manager makes a full-screen window cover the screen; without one (a bare X
+// server) nothing would, so the window is moved and sized to the screen beforehand.
+void SdlCoverDisplay(SDL_Window* window) {
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        SdlReportError("finding the screen's size");
         return;
     }
-    bool full = (SDL_GetWindowFlags(Window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!full) {
-        SdlCoverDisplay(Window.window);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
+// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
+// grab held then drags it along with the window's edge) and taken again once the full
+// screen has its size.
+void SdlToggleFullscreen() {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
+        return;
     }
-    if (SDL_SetWindowFullscreen(Window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    PointerReturn back;
+    back.pending = true;
+    back.where = Return.pending ? Return.where : PointerNow(window);
+    back.width = 640;
+    back.height = 480;
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    if (!full) {
+        SdlCoverDisplay(window);
+        SDL_GetWindowSize(window, &back.width, &back.height);
+    }
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
+        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
     }
     if (full) {
-        SDL_SetWindowSize(Window.window, 640, 480);
-        SDL_SetWindowPosition(Window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowSize(window, 640, 480);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_SetWindowBordered(Window.window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(Window.window, full ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
+    Return = back;
+}
+
+void SdlDestroyWindow() {
+    Window.window.reset();
+    Window.procedure = nullptr;
+    Class = SdlClass{};
+    Icons.clear();
+    Queue.clear();
+    NoDisplay = false;
+    Pointer = {-1, -1};
+    Return = PointerReturn{};
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -263,8 +369,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.procedure == nullptr) {
         return nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SdlReportError("starting the video system");
+    if (!StartVideo()) {
         return nullptr;
     }
     if (width == CW_USEDEFAULT || width <= 0) {
@@ -274,17 +379,18 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
         height = 480;
     }
     // A popup window has no frame of its own.
-    Window.window =
-        SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI |
-                             SDL_WINDOW_RESIZABLE);
+    Window.window.reset(SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (Window.window == nullptr) {
         SdlReportError("creating the window");
         return nullptr;
     }
     if (Class.icon != nullptr) {
-        SDL_SetWindowIcon(Window.window, Class.icon);
+        SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
+    SdlWatchDisplay(Window.window.get());
     Window.procedure = Class.procedure;
     Window.destroyed = false;
     Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
@@ -295,8 +401,8 @@ BOOL ShowWindow(HWND window, int) {
     if (window != WindowHandle() || Window.window == nullptr) {
         return FALSE;
     }
-    SDL_ShowWindow(Window.window);
-    SDL_RaiseWindow(Window.window);
+    SDL_ShowWindow(Window.window.get());
+    SDL_RaiseWindow(Window.window.get());
     return FALSE;
 }
 
@@ -312,11 +418,16 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-    if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000) {
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
         return nullptr;
     }
-    return reinterpret_cast<HICON>(LoadIconFile(name));
+    SdlSurfaceOwner icon = LoadIconFile(name);
+    if (icon == nullptr) {
+        return nullptr;
+    }
+    Icons.push_back(std::move(icon));
+    return Icons.back().get();
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -330,8 +441,9 @@ HGDIOBJ GetStockObject(int) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
-        if (Window.window != nullptr) {
-            SDL_HideWindow(Window.window);
+        // Hiding waits for the server to answer, which a lost one never does.
+        if (Window.window != nullptr && !SdlDisplayLost()) {
+            SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);
     }

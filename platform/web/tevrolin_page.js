@@ -288,6 +288,24 @@
       nextAnimationFrame: nextAnimationFrame,
       convert: convert,
       show: show,
+      setIcon: function (bgra, width, height) {
+        var icon = document.createElement('canvas');
+        icon.width = width;
+        icon.height = height;
+        var c = icon.getContext('2d');
+        var image = c.createImageData(width, height);
+        for (var i = 0; i < bgra.length; i += 4) {
+          image.data[i] = bgra[i + 2];
+          image.data[i + 1] = bgra[i + 1];
+          image.data[i + 2] = bgra[i];
+          image.data[i + 3] = bgra[i + 3];
+        }
+        c.putImageData(image, 0, 0);
+        var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+        link.rel = 'icon';
+        link.href = icon.toDataURL('image/png');
+        document.head.appendChild(link);
+      },
       showPointer: function (show) { canvas.classList.toggle('pointer-hidden', !show); },
       gameEnded: gameEnded,
     },

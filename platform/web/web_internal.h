@@ -19,6 +19,8 @@ void tevrolin_web_convert(const unsigned char* indices, int pitch, const unsigne
                           int paletteChanged);
 // Puts the converted picture on the canvas.
 void tevrolin_web_show();
+// Makes width x height pixels (blue, green, red, alpha; top row first) the page's icon.
+void tevrolin_web_set_icon(const unsigned char* pixels, int width, int height);
 // Hides or shows the pointer over the canvas.
 void tevrolin_web_show_pointer(int show);
 // Tells the page the game has ended, so that it can show the report.

@@ -35,6 +35,10 @@ mergeInto(LibraryManager.library, {
     Module.tevrolinPage.show();
   },
 
+  tevrolin_web_set_icon: function (pixels, width, height) {
+    Module.tevrolinPage.setIcon(HEAPU8.slice(pixels, pixels + width * height * 4), width, height);
+  },
+
   tevrolin_web_show_pointer: function (show) {
     Module.tevrolinPage.showPointer(show !== 0);
   },

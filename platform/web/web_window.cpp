@@ -2,7 +2,10 @@
 // window's messages, already in the game's key codes and 640 x 480 pixels.
 #include "platform/web/web_internal.h"
 
+#include "platform/icon_file.h"
+
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 namespace {
@@ -71,9 +74,19 @@ int ShowCursor(BOOL show) {
     return CursorCount;
 }
 
-// The page has its own icon; the game's icon file is not needed here.
-HICON LoadIconA(HINSTANCE, LPCSTR) {
-    return nullptr;
+// The icon file's largest image becomes the page's icon, as the window's on the desktop.
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (name == nullptr || reinterpret_cast<std::uintptr_t>(name) < 0x10000 || type != IMAGE_ICON ||
+        (flags & LR_LOADFROMFILE) == 0) {
+        return nullptr;
+    }
+    IconImage image{};
+    if (!ReadIconFile(name, &image)) {
+        return nullptr;
+    }
+    tevrolin_web_set_icon(image.pixels.data(), image.width, image.height);
+    static int token;
+    return reinterpret_cast<HANDLE>(&token);
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {

@@ -51,7 +51,7 @@ TEST_F(FrameLoopTest, HoldingEscDoesNotEnd) {
     EXPECT_EQ(FrameCount, 1.0);
 }
 
-TEST_F(FrameLoopTest, WindowSetUpAsSpecified) {
+TEST_F(FrameLoopTest, WindowIsAPopupOfTheGameClassWithIconCursorAndNoPointer) {
     HeadlessCloseWindow();
     RunWinMain();
     const auto& calls = HeadlessCallLog();
@@ -59,7 +59,9 @@ TEST_F(FrameLoopTest, WindowSetUpAsSpecified) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     };
     EXPECT_TRUE(has("RegisterClassExA(\"Tevrolin\")"));
-    EXPECT_TRUE(has("LoadIconA(\"pravlen.ico\")"));
+    // From the file with the system's default size: 1 is IMAGE_ICON, 80 LR_LOADFROMFILE and
+    // LR_DEFAULTSIZE.
+    EXPECT_TRUE(has("LoadImageA(\"pravlen.ico\", 1, 0, 0, 80)"));
     EXPECT_TRUE(has("LoadCursorA(#32512)"));
     EXPECT_TRUE(has("GetStockObject(0)"));
     EXPECT_TRUE(has("CreateWindowExA(0, \"Tevrolin\", \"Tevrolin\", 2147483648, -2147483648, "

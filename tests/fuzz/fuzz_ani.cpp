@@ -4,10 +4,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StartInput();
     WriteInput("in.ani", data, size);
-    LoadAniFile(7, "in.ani");
-    LoadAniFile(7, "in.ani");
+    Touching([] {
+        LoadAniFile(7, "in.ani");
+        LoadAniFile(7, "in.ani");
+    });
     ArenaUsed = ARENA_SIZE - 300;
-    LoadAniFile(8, "in.ani");
+    Touching([] { LoadAniFile(8, "in.ani"); });
     if (ArenaUsed > ARENA_SIZE) {
         __builtin_trap();
     }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteInput("a", ani, aniSize);
     WriteInput("b", ani, aniSize / 2);
     WriteInput("c", ani, aniSize > 40 ? 40 : aniSize);
-    LoadImageList("list.txt");
+    Touching([] { LoadImageList("list.txt"); });
     DrawEveryFrame();
     return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteInput("in.pcx", file.data(), file.size());
     ArenaUsed = mode & 2 ? ARENA_SIZE - PCX_PICTURE_SIZE + 1 - (mode >> 2) % 3 : 5;
     int before = ArenaUsed;
-    LoadPcx("in.pcx");
+    Touching([] { LoadPcx("in.pcx"); });
     if (ArenaUsed != before && ArenaUsed != before + PCX_PICTURE_SIZE) {
         __builtin_trap();
     }

@@ -1,4 +1,4 @@
-// Shared by the image fuzz targets: a fresh store per input, the report kept from growing,
+// Shared by the image fuzz targets: a store as new for each input, the report kept from growing,
 // and every stored frame drawn at positions that cut it at each edge.
 #pragma once
 
@@ -9,11 +9,38 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+// The arena ranges the loaders of one input wrote: only these are put back to zero before
+// the next input, as the frame tables' rows that were filled, instead of the whole store.
+struct ArenaRange {
+    int from;
+    int to;
+};
+inline ArenaRange TouchedArena[4];
+inline int TouchedCount;
+
+// Runs a loader, noting the arena it may have written.
+template <class Load> void Touching(Load load) {
+    int from = ArenaUsed;
+    load();
+    if (ArenaUsed > from && TouchedCount < 4) {
+        TouchedArena[TouchedCount++] = {from, ArenaUsed};
+    }
+}
 
 inline void StartInput() {
     StartReport();
-    ClearImageStore();
+    for (int i = 0; i < TouchedCount; ++i) {
+        std::memset(SpriteArena + TouchedArena[i].from, 0,
+                    std::size_t(TouchedArena[i].to - TouchedArena[i].from));
+    }
+    TouchedCount = 0;
+    for (int page = 0; page < PAGE_COUNT; ++page) {
+        std::memset(FrameTable[page], 0, sizeof FrameTable[page][0] * PageFrameCount[page]);
+        PageFrameCount[page] = 0;
+    }
     ArenaUsed = 0;
     BackgroundOffset = 0;
 }

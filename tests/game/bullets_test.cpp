@@ -11,6 +11,7 @@ BulletRecord& PlaceBullet(int slot, int x, int y, int angle, int colour = 33) {
     b.y = y;
     b.angle = static_cast<std::uint16_t>(angle);
     b.colour = static_cast<std::uint8_t>(colour);
+    RebuildFreeSlots();
     return b;
 }
 
@@ -93,6 +94,7 @@ TEST_F(BulletsTest, StrikingBulletIsDrawnOnceMoreWhereItStruck) {
 
 TEST_F(BulletsTest, FiringFillsTheFirstFreeSlotFromTheMuzzle) {
     Bullet[0].active = 1;
+    RebuildFreeSlots();
     std::uint32_t before = RandomState;
     FireAimedBullet(100, 50, 550, 200);
     EXPECT_EQ(DrawsBetween(before, RandomState), 1);
@@ -109,6 +111,7 @@ TEST_F(BulletsTest, FullPoolDrawsNoRandomNumber) {
         b.active = 1;
         b.angle = 5;
     }
+    RebuildFreeSlots();
     std::uint32_t before = RandomState;
     FireAimedBullet(100, 50, 550, 200);
     FireSpreadLeft(100, 50, 550, 200, 3);
@@ -128,6 +131,50 @@ TEST_F(BulletsTest, SpreadShotsTurnEitherWayAroundTheCircle) {
     EXPECT_EQ(Bullet[0].angle, 306);
     EXPECT_EQ(Bullet[1].angle, 74);
     EXPECT_EQ(Bullet[2].angle, 10);
+}
+
+// The pass keeps the pool's free slots: a bullet that leaves the screen or strikes the figure
+// gives its slot back to the next shot, and one in flight keeps its own.
+TEST_F(BulletsTest, RemovedBulletsFreeTheirSlotsForTheNextShots) {
+    PlaceBullet(0, 50000, 0, 0);
+    PlaceBullet(1, 50000, 50000, 0);
+    AimIntoPlayer(2);
+    UpdateBullets();
+    ASSERT_EQ(ActiveBullets(), 1);
+    FireAimedBullet(100, 50, 550, 200);
+    FireAimedBullet(100, 50, 550, 200);
+    FireAimedBullet(100, 50, 550, 200);
+    for (int slot : {0, 2, 3}) {
+        EXPECT_EQ(Bullet[slot].x, 161 * 256) << slot;
+    }
+    EXPECT_EQ(Bullet[1].x, 50000);
+}
+
+// A bullet's plus at the edges of the screen puts only its pixels on the screen.
+TEST_F(BulletsTest, PlusAtTheScreenEdgesIsClippedPixelByPixel) {
+    Player.x = -2000;
+    const int columns[] = {0, 1, 638, 639, 640};
+    const int rows[] = {0, 1, 478, 479, 480};
+    const int plus[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int cx : columns) {
+        for (int cy : rows) {
+            TestScreen screen(704);
+            // Angle 90 steps 2 pixels right, so the bullet ends at (cx, cy).
+            PlaceBullet(0, (cx - 2) * 256, cy * 256, 90, 77);
+            UpdateBullets();
+            int onScreen = 0;
+            for (const auto& d : plus) {
+                int x = cx + d[0];
+                int y = cy + d[1];
+                if (x >= 0 && x < 640 && y >= 0 && y < 480) {
+                    onScreen += 1;
+                    EXPECT_EQ(screen.at(x, y), 77) << cx << "," << cy << " pixel " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(screen.changedPixels(), onScreen) << cx << "," << cy;
+            EXPECT_TRUE(screen.paddingUntouched()) << cx << "," << cy;
+        }
+    }
 }
 
 } // namespace

@@ -91,6 +91,7 @@ std::vector<Shot> RunStop(int kind, int frames) {
                 b.active = 0;
             }
         }
+        RebuildFreeSlots();
     }
     return shots;
 }

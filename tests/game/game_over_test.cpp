@@ -14,6 +14,7 @@ TEST(GameOverTest, TheFrameOfTheLastLifeIsShownAndTheRunEnds) {
             // A shot one step above the figure's middle, and the last life.
             Lives = 1;
             Bullet[0] = {1, (Player.x + 50) * 256, (Player.y + 20) * 256, 7, 180};
+            RebuildFreeSlots();
         }
     });
     EXPECT_EQ(RunWinMain(), 0);

@@ -1,6 +1,7 @@
 #include "display/display.h"
 #include "images/image_store.h"
 #include "images/sprite.h"
+#include "images/sprite_paths.h"
 #include "tests/images/fixtures.h"
 #include "tests/support/test_screen.h"
 
@@ -36,17 +37,48 @@ std::string Opaque(int width, int height) {
     return pixels;
 }
 
-void ExpectDrawn(int pitch, int x, int y, int width, int height, const std::string& pixels) {
-    ArenaUsed = 0;
-    int frame = StoreFrame(width, height, pixels);
-    TestScreen screen(pitch);
-    std::vector<unsigned char> expected = Expected(screen, x, y, width, height, pixels);
-    DrawSprite(x, y, frame);
-    EXPECT_TRUE(screen.bytes() == expected) << "at (" << x << ", " << y << ")";
-    EXPECT_TRUE(screen.paddingUntouched());
+using DrawFunction = void (*)(int x, int y, int frameOffset);
+
+struct SpritePath {
+    const char* name;
+    DrawFunction draw;
+};
+
+// Every case runs on DrawSprite and on each way of finding the opaque pixels that this target
+// can build, all held to the same pixel rule and so to each other.
+const SpritePath Paths[] = {
+    {"DrawSprite", DrawSprite},
+    {"Portable", DrawSpritePortable},
+#if defined(__SSE2__)
+    {"Sse2", DrawSpriteSse2},
+#endif
+};
+
+void PrintTo(const SpritePath& path, std::ostream* out) {
+    *out << path.name;
 }
 
-TEST(SpriteDrawTest, ClipsAtEachEdge) {
+class SpriteDrawTest : public testing::TestWithParam<SpritePath> {
+protected:
+    void Draw(int x, int y, int frameOffset) { GetParam().draw(x, y, frameOffset); }
+
+    void ExpectDrawn(int pitch, int x, int y, int width, int height, const std::string& pixels) {
+        ArenaUsed = 0;
+        int frame = StoreFrame(width, height, pixels);
+        TestScreen screen(pitch);
+        std::vector<unsigned char> expected = Expected(screen, x, y, width, height, pixels);
+        Draw(x, y, frame);
+        EXPECT_TRUE(screen.bytes() == expected) << "at (" << x << ", " << y << ")";
+        EXPECT_TRUE(screen.paddingUntouched());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpriteDrawTest, testing::ValuesIn(Paths),
+                         [](const testing::TestParamInfo<SpritePath>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(SpriteDrawTest, ClipsAtEachEdge) {
     // A 32 x 32 frame: (x, y) and how many of its columns and rows show.
     struct {
         int x, y, columns, rows;
@@ -65,17 +97,17 @@ TEST(SpriteDrawTest, ClipsAtEachEdge) {
         ExpectDrawn(640, c.x, c.y, 32, 32, pixels);
         TestScreen screen;
         ArenaUsed = 0;
-        DrawSprite(c.x, c.y, StoreFrame(32, 32, pixels));
+        Draw(c.x, c.y, StoreFrame(32, 32, pixels));
         EXPECT_EQ(screen.changedPixels(), c.columns * c.rows);
     }
 }
 
-TEST(SpriteDrawTest, TopLeftCornerCut) {
+TEST_P(SpriteDrawTest, TopLeftCornerCut) {
     std::string pixels = Opaque(100, 20);
     ArenaUsed = 0;
     int frame = StoreFrame(100, 20, pixels);
     TestScreen screen;
-    DrawSprite(-30, -5, frame);
+    Draw(-30, -5, frame);
     EXPECT_EQ(screen.changedPixels(), 70 * 15);
     for (int sy = 0; sy < 15; ++sy) {
         for (int sx = 0; sx < 70; ++sx) {
@@ -84,7 +116,7 @@ TEST(SpriteDrawTest, TopLeftCornerCut) {
     }
 }
 
-TEST(SpriteDrawTest, FrameLargerThanTheScreen) {
+TEST_P(SpriteDrawTest, FrameLargerThanTheScreen) {
     std::mt19937 random(7);
     std::string pixels = Opaque(700, 500);
     int holes = 0;
@@ -101,12 +133,12 @@ TEST(SpriteDrawTest, FrameLargerThanTheScreen) {
     ArenaUsed = 0;
     int frame = StoreFrame(700, 500, pixels);
     TestScreen screen;
-    DrawSprite(-30, -10, frame);
+    Draw(-30, -10, frame);
     EXPECT_EQ(screen.changedPixels(), 640 * 480 - holes);
     ExpectDrawn(640, -30, -10, 700, 500, pixels);
 }
 
-TEST(SpriteDrawTest, TransparentRunsAreNotDrawn) {
+TEST_P(SpriteDrawTest, TransparentRunsAreNotDrawn) {
     struct {
         const char* name;
         std::string row;
@@ -136,7 +168,7 @@ TEST(SpriteDrawTest, TransparentRunsAreNotDrawn) {
 
 // Random sprites of many widths (the 16-pixel steps, the 64-pixel blocks and their tails)
 // at positions that cut them anywhere, against the pixel-by-pixel rule.
-TEST(SpriteDrawTest, MatchesThePixelRuleForAnyShapeAndCut) {
+TEST_P(SpriteDrawTest, MatchesThePixelRuleForAnyShapeAndCut) {
     std::mt19937 random(1);
     for (int trial = 0; trial < 300; ++trial) {
         int width = 1 + int(random() % 200);
@@ -161,7 +193,7 @@ TEST(SpriteDrawTest, MatchesThePixelRuleForAnyShapeAndCut) {
     }
 }
 
-TEST(SpriteDrawTest, WidePitchKeepsThePaddingUntouched) {
+TEST_P(SpriteDrawTest, WidePitchKeepsThePaddingUntouched) {
     for (int pitch : {704, 1000}) {
         SCOPED_TRACE(pitch);
         ExpectDrawn(pitch, 600, 440, 64, 48, Opaque(64, 48));
@@ -169,37 +201,37 @@ TEST(SpriteDrawTest, WidePitchKeepsThePaddingUntouched) {
     }
 }
 
-TEST(SpriteDrawTest, FramesOutsideTheArenaOrEmptyDrawNothing) {
+TEST_P(SpriteDrawTest, FramesOutsideTheArenaOrEmptyDrawNothing) {
     TestScreen screen;
     ArenaUsed = 0;
     int empty = StoreFrame(0, 5, "");
     int flat = StoreFrame(5, 0, "");
     int negative = StoreFrame(-4, 3, "");
-    DrawSprite(10, 10, empty);
-    DrawSprite(10, 10, flat);
-    DrawSprite(10, 10, negative);
-    DrawSprite(10, 10, -1);
-    DrawSprite(10, 10, ARENA_SIZE - 3);
-    DrawSprite(10, 10, ARENA_SIZE);
-    DrawSprite(10, 10, 2147483647);
+    Draw(10, 10, empty);
+    Draw(10, 10, flat);
+    Draw(10, 10, negative);
+    Draw(10, 10, -1);
+    Draw(10, 10, ARENA_SIZE - 3);
+    Draw(10, 10, ARENA_SIZE);
+    Draw(10, 10, 2147483647);
     // A header near the end whose pixels would run past the arena.
     int last = ARENA_SIZE - 4 - 99;
     ArenaUsed = last;
     StoreFrame(10, 10, std::string(99, 7));
-    DrawSprite(10, 10, last);
+    Draw(10, 10, last);
     EXPECT_EQ(screen.changedPixels(), 0);
     // The same frame one byte earlier fits exactly and draws.
     ArenaUsed = last - 1;
     StoreFrame(10, 10, std::string(100, 7));
-    DrawSprite(10, 10, last - 1);
+    Draw(10, 10, last - 1);
     EXPECT_EQ(screen.changedPixels(), 100);
 }
 
-TEST(SpriteDrawTest, NoBackBufferDrawsNothing) {
+TEST_P(SpriteDrawTest, NoBackBufferDrawsNothing) {
     ArenaUsed = 0;
     int frame = StoreFrame(4, 4, Opaque(4, 4));
     BackBits = nullptr;
-    DrawSprite(0, 0, frame);
+    Draw(0, 0, frame);
     SUCCEED();
 }
 

@@ -163,6 +163,8 @@ TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         dup2(pipeEnds[1], 2);
+        // As the program does from its start.
+        std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
         LogRunStart();

@@ -93,6 +93,15 @@ void CheckPools(GameResult& r, int frame, bool everyParticle) {
         }
     }
     r.maxParticles = std::max(r.maxParticles, particles);
+    // The slot maps the game keeps as it takes and frees slots, against maps made afresh.
+    static SlotMap<BULLET_COUNT> bulletSlots;
+    static SlotMap<PARTICLE_COUNT> particleSlots;
+    RebuildSlotMap(bulletSlots, Bullet);
+    RebuildSlotMap(particleSlots, Particle);
+    if (std::memcmp(&bulletSlots, &BulletSlots, sizeof bulletSlots) != 0 ||
+        std::memcmp(&particleSlots, &ParticleSlots, sizeof particleSlots) != 0) {
+        Fault(r, frame, "slot map differs from the active flags");
+    }
 }
 
 // Moves and clicks like a restless player: holds keys for a while, keeps the figure near

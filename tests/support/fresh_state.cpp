@@ -8,6 +8,7 @@
 #include "game/objects.h"
 #include "images/image_store.h"
 #include "platform/headless.h"
+#include "report/report.h"
 #include "text/font.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ void ResetAllState() {
     ImageStoreReset();
     FontReset();
     GameReset();
+    ReportReset();
 }
 
 namespace {
@@ -82,6 +84,8 @@ const Global Globals[] = {
     GLOBAL(Bullet),
     GLOBAL(Particle),
     GLOBAL(RandomState),
+    GLOBAL(BulletSlots),
+    GLOBAL(ParticleSlots),
     GLOBAL(LastSpawnTime),
 };
 
@@ -204,6 +208,14 @@ void RecordStartValues() {
         const auto* bytes = static_cast<const unsigned char*>(global.address);
         StartValues.emplace_back(bytes, bytes + global.size);
     }
+}
+
+std::vector<std::string> CheckedGlobalNames() {
+    std::vector<std::string> names;
+    for (const Global& global : Globals) {
+        names.emplace_back(global.name);
+    }
+    return names;
 }
 
 void FillGlobals(unsigned char byte) {

@@ -11,6 +11,8 @@ void ResetAllState();
 
 // Takes the start values of the game's globals; called once, before the first test.
 void RecordStartValues();
+// The names of the game's globals whose start values are checked, as the table holds them.
+std::vector<std::string> CheckedGlobalNames();
 // Overwrites every byte of the game's globals, for a test of the resets themselves.
 void FillGlobals(unsigned char byte);
 // The names of the game's globals that differ from the recorded start values.

@@ -2,6 +2,8 @@
 
 #include "display/display.h"
 
+#include <cstring>
+
 TestScreen::TestScreen(int pitch, unsigned char fill)
     : pitch_(pitch), fill_(fill), bytes_(std::size_t(pitch) * 480, fill) {
     BackBits = bytes_.data();
@@ -15,12 +17,14 @@ TestScreen::~TestScreen() {
     BackBits = nullptr;
 }
 
+// Compared a row at a time: the fuzz targets check the padding after every input.
 bool TestScreen::paddingUntouched() const {
+    std::size_t padding = std::size_t(pitch_ - 640);
+    std::vector<unsigned char> fill(padding, fill_);
     for (int y = 0; y < 480; ++y) {
-        for (int x = 640; x < pitch_; ++x) {
-            if (at(x, y) != fill_) {
-                return false;
-            }
+        if (padding != 0 &&
+            std::memcmp(&bytes_[std::size_t(y * pitch_ + 640)], fill.data(), padding) != 0) {
+            return false;
         }
     }
     return true;

@@ -239,6 +239,9 @@ async function run() {
     const started = await tools.evaluate('window.tevrolinGame.presentTimes[0]');
 
     const box = await canvasBox(tools);
+    const icon = await tools.evaluate(`(() => { const l = document.querySelector('link[rel="icon"]');
+      return l ? l.href.slice(0, 22) : ''; })()`);
+    await check(icon === 'data:image/png;base64,', 'the game\'s icon file is the page\'s icon');
 
     // D held moves the figure right: its cut-out matches one of the reference's steps.
     await key(tools, 'keyDown', 'KeyD', 68, 'd');

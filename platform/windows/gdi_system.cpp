@@ -1,0 +1,342 @@
+// The window of tevrolin.exe: borderless over the whole monitor (Alt+Enter to a window and
+// back), the 640 x 480 picture scaled with nearest neighbour and its proportions kept, black
+// bars where the shapes differ, the pointer held in the window while it is active.
+#include "platform/windows/gdi_system.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+#include <windows.h>
+
+#include <mmsystem.h>
+
+// The game's records cross as pointers; platform/windows/gdi_backend.cpp checks the same sizes.
+static_assert(sizeof(MSG) == 48 && sizeof(WNDCLASSEXA) == 80 && sizeof(POINT) == 8);
+
+namespace {
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+
+struct GdiWindow {
+    HWND handle = nullptr;
+    WNDPROC gameProcedure = nullptr;
+    bool destroyed = false;
+    bool fullScreen = true;
+    RECT windowedFrame{};
+    // Where the picture lies in the client area.
+    RECT view{0, 0, WIDTH, HEIGHT};
+};
+
+struct GdiPicture {
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(WIDTH * HEIGHT);
+    std::array<std::uint32_t, 256> colours{};
+    bool any = false;
+};
+
+GdiWindow Window;
+GdiPicture Picture;
+
+RECT MonitorArea(HWND window, bool workArea) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+    return workArea ? info.rcWork : info.rcMonitor;
+}
+
+// The largest 4:3 rectangle in the client area, centred.
+void LayOutView() {
+    RECT client{};
+    GetClientRect(Window.handle, &client);
+    int width = client.right - client.left;
+    int height = client.bottom - client.top;
+    int viewWidth = width;
+    int viewHeight = width * HEIGHT / WIDTH;
+    if (viewHeight > height) {
+        viewHeight = height;
+        viewWidth = height * WIDTH / HEIGHT;
+    }
+    if (viewWidth < 1 || viewHeight < 1) {
+        viewWidth = WIDTH;
+        viewHeight = HEIGHT;
+    }
+    Window.view.left = (width - viewWidth) / 2;
+    Window.view.top = (height - viewHeight) / 2;
+    Window.view.right = Window.view.left + viewWidth;
+    Window.view.bottom = Window.view.top + viewHeight;
+}
+
+void Draw(HDC dc, bool bars) {
+    const RECT& v = Window.view;
+    if (bars) {
+        RECT client{};
+        GetClientRect(Window.handle, &client);
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        RECT strips[4] = {{client.left, client.top, client.right, v.top},
+                          {client.left, v.bottom, client.right, client.bottom},
+                          {client.left, v.top, v.left, v.bottom},
+                          {v.right, v.top, client.right, v.bottom}};
+        for (const RECT& strip : strips) {
+            if (strip.right > strip.left && strip.bottom > strip.top) {
+                FillRect(dc, &strip, black);
+            }
+        }
+    }
+    if (!Picture.any) {
+        FillRect(dc, &v, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        return;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = WIDTH;
+    info.bmiHeader.biHeight = -HEIGHT;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, WIDTH, HEIGHT,
+                  Picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// While the window is active the pointer stays within the picture, as on the exclusive
+// display the game was made for.
+void HoldPointer(bool hold) {
+    if (!hold) {
+        ClipCursor(nullptr);
+        return;
+    }
+    RECT area = Window.view;
+    MapWindowPoints(Window.handle, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    ClipCursor(&area);
+}
+
+void SetFullScreen(bool fullScreen) {
+    HWND w = Window.handle;
+    if (fullScreen) {
+        GetWindowRect(w, &Window.windowedFrame);
+        RECT area = MonitorArea(w, false);
+        SetWindowLongPtrA(w, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(w, HWND_TOP, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    } else {
+        // The largest whole multiple of the picture that fits the desktop's work area.
+        RECT work = MonitorArea(w, true);
+        int scale = 1;
+        RECT frame{};
+        for (int s = 1; s < 16; ++s) {
+            RECT candidate{0, 0, WIDTH * s, HEIGHT * s};
+            AdjustWindowRectEx(&candidate, WS_OVERLAPPEDWINDOW, FALSE, 0);
+            if (candidate.right - candidate.left > work.right - work.left ||
+                candidate.bottom - candidate.top > work.bottom - work.top) {
+                break;
+            }
+            scale = s;
+            frame = candidate;
+        }
+        if (scale == 1 && frame.right == 0) {
+            frame = RECT{0, 0, WIDTH, HEIGHT};
+            AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        }
+        int width = frame.right - frame.left;
+        int height = frame.bottom - frame.top;
+        SetWindowLongPtrA(w, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetWindowPos(w, HWND_TOP, work.left + (work.right - work.left - width) / 2,
+                     work.top + (work.bottom - work.top - height) / 2, width, height,
+                     SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    }
+    Window.fullScreen = fullScreen;
+    LayOutView();
+    InvalidateRect(w, nullptr, FALSE);
+    HoldPointer(GetForegroundWindow() == w);
+}
+
+// A point of the client area in the picture's own pixels, held within it.
+LPARAM PictureCoordinates(LPARAM lParam) {
+    const RECT& v = Window.view;
+    int x = static_cast<short>(LOWORD(lParam));
+    int y = static_cast<short>(HIWORD(lParam));
+    int width = v.right - v.left;
+    int height = v.bottom - v.top;
+    int px = width > 0 ? (x - v.left) * WIDTH / width : x;
+    int py = height > 0 ? (y - v.top) * HEIGHT / height : y;
+    px = px < 0 ? 0 : (px >= WIDTH ? WIDTH - 1 : px);
+    py = py < 0 ? 0 : (py >= HEIGHT ? HEIGHT - 1 : py);
+    return static_cast<LPARAM>((static_cast<DWORD>(py) << 16) | static_cast<DWORD>(px));
+}
+
+bool IsAltEnter(UINT message, WPARAM wParam, LPARAM lParam) {
+    bool alt = (lParam & (1 << 29)) != 0;
+    return alt && ((message == WM_SYSKEYDOWN && wParam == VK_RETURN) ||
+                   (message == WM_SYSCHAR && wParam == '\r'));
+}
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Window.handle == nullptr) {
+        Window.handle = window;
+    }
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        lParam = PictureCoordinates(lParam);
+        break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+        if (IsAltEnter(message, wParam, lParam)) {
+            if (message == WM_SYSKEYDOWN && (lParam & (1 << 30)) == 0) {
+                SetFullScreen(!Window.fullScreen);
+            }
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        LayOutView();
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+    case WM_ACTIVATE:
+        HoldPointer(LOWORD(wParam) != WA_INACTIVE);
+        break;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        Draw(dc, true);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        Window.destroyed = true;
+        HoldPointer(false);
+        break;
+    default:
+        break;
+    }
+    return Window.gameProcedure != nullptr ? Window.gameProcedure(window, message, wParam, lParam)
+                                           : DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void GdiStartProcess() {
+    SetProcessDPIAware();
+}
+
+void* GdiInstance() {
+    return GetModuleHandleA(nullptr);
+}
+
+std::uint16_t GdiRegisterClass(const void* windowClass) {
+    WNDCLASSEXA ours = *static_cast<const WNDCLASSEXA*>(windowClass);
+    Window.gameProcedure = ours.lpfnWndProc;
+    ours.lpfnWndProc = Procedure;
+    ours.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    return RegisterClassExA(&ours);
+}
+
+void* GdiCreateWindow(std::uint32_t exStyle, const char* className, const char* title,
+                      void* instance, void* param) {
+    RECT area = MonitorArea(nullptr, false);
+    HWND window = CreateWindowExA(exStyle, className, title, WS_POPUP, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                  static_cast<HINSTANCE>(instance), param);
+    if (window != nullptr) {
+        Window.handle = window;
+        LayOutView();
+    }
+    return window;
+}
+
+bool GdiIsGameWindow(void* window) {
+    return window != nullptr && window == Window.handle;
+}
+
+bool GdiWindowDestroyed() {
+    return Window.destroyed;
+}
+
+int GdiShowWindow(void* window, int command) {
+    return ShowWindow(static_cast<HWND>(window), command);
+}
+
+int GdiUpdateWindow(void* window) {
+    return UpdateWindow(static_cast<HWND>(window));
+}
+
+int GdiShowCursor(int show) {
+    return ShowCursor(show);
+}
+
+void* GdiLoadIconFile(const char* name, unsigned type, int width, int height, unsigned flags) {
+    return LoadImageA(nullptr, name, type, width, height, flags);
+}
+
+void* GdiLoadCursor(void* instance, const char* name) {
+    return LoadCursorA(static_cast<HINSTANCE>(instance), name);
+}
+
+void* GdiStockObject(int object) {
+    return GetStockObject(object);
+}
+
+std::intptr_t GdiDefWindowProc(void* window, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t lParam) {
+    return DefWindowProcA(static_cast<HWND>(window), message, wParam, lParam);
+}
+
+int GdiPeekMessage(void* msg, void* window, unsigned first, unsigned last, unsigned remove) {
+    return PeekMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last, remove);
+}
+
+int GdiGetMessage(void* msg, void* window, unsigned first, unsigned last) {
+    return GetMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last);
+}
+
+int GdiTranslateMessage(const void* msg) {
+    return TranslateMessage(static_cast<const MSG*>(msg));
+}
+
+std::intptr_t GdiDispatchMessage(const void* msg) {
+    return DispatchMessageA(static_cast<const MSG*>(msg));
+}
+
+std::uint32_t GdiTime() {
+    return timeGetTime();
+}
+
+void GdiConvertFrame(const unsigned char* indices, int pitch, const unsigned char* palette,
+                     bool paletteChanged) {
+    if (paletteChanged || !Picture.any) {
+        for (int i = 0; i < 256; ++i) {
+            Picture.colours[i] = (std::uint32_t(palette[3 * i]) << 16) |
+                                 (std::uint32_t(palette[3 * i + 1]) << 8) | palette[3 * i + 2];
+        }
+    }
+    for (int y = 0; y < HEIGHT; ++y) {
+        const unsigned char* row = indices + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::uint32_t* out = Picture.pixels.data() + y * WIDTH;
+        for (int x = 0; x < WIDTH; ++x) {
+            out[x] = Picture.colours[row[x]];
+        }
+    }
+    Picture.any = true;
+}
+
+void GdiPresent() {
+    if (Window.handle == nullptr || Window.destroyed) {
+        return;
+    }
+    HDC dc = GetDC(Window.handle);
+    if (dc != nullptr) {
+        Draw(dc, false);
+        ReleaseDC(Window.handle, dc);
+    }
+}

@@ -1,0 +1,47 @@
+// What every run of a real program under a virtual X server checks: its report against the
+// lines the game's own loaders write here, and its screen against the game's sprites.
+#pragma once
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/golden/golden.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class RealProgramTest : public ::testing::Test {
+protected:
+    // Starts the X server and loads the data with the game's own code in a reference copy;
+    // false when no X server can be started. The program then runs in gameDirectory.
+    bool StartScreenAndReference();
+    // Copies the regular files of a directory (a data directory, an unpacked package) into
+    // gameDirectory.
+    void CopyIntoGame(const std::string& from) const;
+
+    std::vector<std::string> GameReport() const;
+    static std::vector<std::string> ReadReportLinesIn(const std::string& path);
+    // Every line a run writes before its frame loop, in order.
+    std::vector<std::string> StartUpLines() const;
+    // Checks the report of a run that ended normally and returns its average frame rate.
+    double ExpectNormalRunReport() const;
+
+    // The share of a stored frame's opaque pixels that the screenshot shows at (x, y).
+    double FrameMatch(const Screenshot& shot, int offset, int x, int y) const;
+    // The x at which the player's standing frame best matches the screenshot, on row 200.
+    int FindPlayerX(const Screenshot& shot) const;
+    // Whether the score reads exactly this text, right-aligned at x 630 in the HUD colour.
+    bool ScoreReads(const Screenshot& shot, const std::string& text) const;
+
+    TempDirectory dir;
+    VirtualScreen screen;
+    std::string gameDirectory;
+    std::array<std::uint32_t, 256> palette{};
+    std::vector<std::string> loaderLines;
+};
+
+// Pixels of rows 0 to 363 where the screenshot differs from a headless frame: above the
+// ground strips nothing depends on the frame number until the first enemy enters.
+int DifferencesAboveTheGround(const Screenshot& shot, const HeadlessFrame& frame);

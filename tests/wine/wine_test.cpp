@@ -1,0 +1,192 @@
+// The Windows programs of the unpacked package, played under Wine in a virtual X server with
+// the locale set to C.UTF-8 (not Korean), each in a fresh copy of the package. The package,
+// Wine and the prefix come from the environment (scripts/test-windows sets them):
+//     TEVROLIN_WINDOWS_PACKAGE  the unpacked folder
+//     TEVROLIN_WINE             the wine64 loader
+//     WINEPREFIX                a prefix of this test run's own
+#include "tests/e2e/e2e_fixture.h"
+
+#include "images/image_store.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? "" : value;
+}
+
+class UnderWine : public RealProgramTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        package = Environment("TEVROLIN_WINDOWS_PACKAGE");
+        wine = Environment("TEVROLIN_WINE");
+        if (package.empty() || wine.empty() || Environment("WINEPREFIX").empty()) {
+            GTEST_SKIP() << "TEVROLIN_WINDOWS_PACKAGE, TEVROLIN_WINE and WINEPREFIX are not all "
+                            "set: scripts/test-windows runs these";
+        }
+        ASSERT_TRUE(fs::exists(fs::path(package) / GetParam())) << package;
+        ASSERT_TRUE(StartScreenAndReference()) << "no X server could be started";
+        SetEnvironment("LANG", "C.UTF-8");
+        SetEnvironment("LC_ALL", "C.UTF-8");
+        SetEnvironment("WINEDEBUG", "-all");
+        SetEnvironment("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        // A new prefix is made under this display, so that Wine learns its screen there.
+        if (!fs::exists(fs::path(Environment("WINEPREFIX")) / "system.reg")) {
+            RunCommand("timeout 300 '" + wine + "' wineboot -i >/dev/null 2>&1; timeout 120 " +
+                       "wineserver -w");
+        }
+        CopyIntoGame(package);
+        packageFiles = FilesOfGame();
+        std::string launcher = gameDirectory + "/run-under-wine";
+        std::ofstream(launcher) << "#!/bin/sh\nexec '" << wine << "' " << GetParam() << "\n";
+        fs::permissions(launcher, fs::perms::owner_all);
+        packageFiles.insert("run-under-wine");
+    }
+
+    void TearDown() override {
+        if (!wine.empty()) {
+            RunCommand("timeout 60 wineserver -k >/dev/null 2>&1");
+        }
+        for (const auto& [name, value] : savedEnvironment) {
+            if (value.has_value()) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+    // Set for the programs this test starts, and put back afterwards.
+    void SetEnvironment(const std::string& name, const std::string& value) {
+        const char* before = std::getenv(name.c_str());
+        savedEnvironment.emplace_back(name, before == nullptr ? std::optional<std::string>()
+                                                              : std::optional<std::string>(before));
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::set<std::string> FilesOfGame() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(gameDirectory)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // Waits for the first frame of the game: the sky over the middle of the screen.
+    bool WaitForFirstFrame(double seconds) {
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until) {
+            Screenshot shot = TakeScreenshot(std::string("wine-waiting-") + GetParam());
+            if (shot.width == 640 && shot.at(320, 100) == palette[11] &&
+                shot.at(20, 100) == palette[11]) {
+                return true;
+            }
+            Sleep(0.05);
+        }
+        return false;
+    }
+
+    // Keyboard focus follows the pointer: it is moved over the window before any key.
+    void FocusGame() {
+        Xdotool("mousemove 320 240");
+        Sleep(0.3);
+    }
+
+    std::string Shot(const std::string& name) const {
+        return name + "-" + fs::path(GetParam()).stem().string();
+    }
+
+    std::string package;
+    std::string wine;
+    std::set<std::string> packageFiles;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+};
+
+TEST_P(UnderWine, PlayedFromFirstFrameToEsc) {
+    // The same moment on the headless backend: the mouse at (320, 240), no enemy yet.
+    const std::vector<GoldenFrame> moment = {{3, "wine-reference", ""}};
+    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
+    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
+    ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
+    FocusGame();
+
+    Screenshot crosshair = TakeScreenshot(Shot("11-crosshair-at-320-240"));
+    ASSERT_EQ(crosshair.width, 640) << "no screenshot";
+    EXPECT_EQ(FrameMatch(crosshair, FrameTable[2][0], 314, 234), 1.0)
+        << "the cross-hair is centred on the pointer";
+    EXPECT_EQ(DifferencesAboveTheGround(crosshair, reference.frames[0]), 0)
+        << "the program under Wine shows what the headless backend shows";
+    int before = FindPlayerX(crosshair);
+    EXPECT_EQ(before, 550) << "the figure starts at x 550";
+
+    Xdotool("keydown d");
+    Sleep(0.5);
+    Xdotool("keyup d");
+    Sleep(0.3);
+    Screenshot moved = TakeScreenshot(Shot("12-figure-moved-right"));
+    EXPECT_GT(FindPlayerX(moved), before + 20) << "holding D moves the figure right";
+
+    Xdotool("key Escape");
+    EXPECT_EQ(game.WaitForExit(60), 0) << "releasing Esc ends the program with exit code 0";
+    // The report carries its Korean name, which the ANSI file calls would have garbled
+    // under this locale, and the program wrote no other file.
+    std::set<std::string> written = FilesOfGame();
+    for (const char* output : {"program-output.txt", "program-errors.txt"}) {
+        written.erase(output);
+    }
+    std::set<std::string> expected = packageFiles;
+    expected.insert("보고서.txt");
+    EXPECT_EQ(written, expected);
+    ExpectNormalRunReport();
+}
+
+// The report divides the frames by the whole seconds of the run, so a run that ends a
+// fraction f of a second after its N-th second reads 60 (N + f) / N frames a second. Esc goes
+// 60.05 s after the first frame was seen, which is later than 60 s after the run's start, and
+// the delays of seeing the frame and of ending add some tenths (0.3 s measured here): that
+// reads 60.3, and up to a whole second of delay still reads 61. A game that ran on the flips
+// of a display that does not wait, or of a faster monitor, reads hundreds.
+TEST_P(UnderWine, KeepsSixtyFramesASecond) {
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
+    ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
+    Clock::time_point first = Clock::now();
+    FocusGame();
+    // A figure that keeps climbing above the screen leaves the enemies' bullets and runners
+    // behind, so that no life runs out first.
+    Xdotool("keydown w");
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(60050));
+    Xdotool("keyup w key Escape");
+    EXPECT_EQ(game.WaitForExit(60), 0);
+    double rate = ExpectNormalRunReport();
+    EXPECT_GE(rate, 59.0);
+    EXPECT_LE(rate, 61.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, UnderWine,
+                         ::testing::Values("tevrolin.exe", "tevrolin-ddraw.exe"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name) {
+                                 c = c == '-' ? '_' : c;
+                             }
+                             return name;
+                         });
+
+} // namespace
