@@ -139,9 +139,30 @@
     }
     // Held keys repeat as further key-downs, as the browser repeats them.
     post(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, 0);
+    if (down) {
+      held[vk] = alt;
+    } else {
+      delete held[vk];
+    }
   }
   window.addEventListener('keydown', onKey);
   window.addEventListener('keyup', onKey);
+
+  // A page that loses the keyboard never hears of the keys let go meanwhile: they are let
+  // go when it loses it, as the desktop program's keys are, so no key stays held.
+  var held = {};
+  function releaseHeldKeys() {
+    Object.keys(held).forEach(function (vk) {
+      post(held[vk] ? WM_SYSKEYUP : WM_KEYUP, +vk, 0);
+    });
+    held = {};
+  }
+  window.addEventListener('blur', releaseHeldKeys);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      releaseHeldKeys();
+    }
+  });
 
   function clamp(v, low, high) {
     return v < low ? low : v > high ? high : v;

@@ -382,6 +382,9 @@ async function run() {
     const me = (await tools.send('Target.getTargets')).targetInfos.find((t) => t.type === 'page');
     const away = (await tools.evaluate(`[performance.now(), window.tevrolinGame.clock(),
       window.tevrolinGame.frames]`));
+    // W is held as the page goes: it must be let go then, not stay down till it comes back.
+    await tools.evaluate('window.tevrolinGame.posted.length = 0');
+    await key(tools, 'rawKeyDown', 'KeyW', 87, 'w');
     const other = await tools.send('Target.createTarget', { url: 'about:blank' });
     await waitFor('the page to be hidden', () => tools.evaluate('document.hidden'), 10000);
     const hiddenFrames = await tools.evaluate('window.tevrolinGame.frames');
@@ -399,6 +402,10 @@ async function run() {
     const clockMs = after[1] - away[1];
     const wallMs = after[0] - away[0];
     const burst = (after[2] - back[1]) * 1000 / (after[0] - back[0]);
+    const letGo = await tools.evaluate('JSON.stringify(window.tevrolinGame.posted.slice(0, 2))');
+    await key(tools, 'keyUp', 'KeyW', 87, 'w');
+    await check(letGo === '[[256,87,0],[257,87,0]]', `a key held as the page is hidden is let go ` +
+      `then (${letGo})`);
     await check(stillHidden[0] && stillHidden[1] - hiddenFrames <= 1 &&
       clockMs < wallMs - awayMs + 1500 && clockMs > wallMs - awayMs - 100 && burst < 62,
     `a hidden page pauses: ${stillHidden[1] - hiddenFrames} frames in 3 s hidden, its clock ` +
