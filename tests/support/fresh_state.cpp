@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -34,6 +35,8 @@ void ResetAllState() {
 }
 
 namespace {
+
+const char FRESH_STATE_LINE[] = "[ fresh    ] every test starts from the start values";
 
 struct Global {
     const char* name;
@@ -215,6 +218,11 @@ struct ProcessState {
 };
 
 class FreshStateListener : public ::testing::EmptyTestEventListener {
+    // scripts/test-whole looks for this line to know that a program runs through this main.
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        std::printf("%s\n", FRESH_STATE_LINE);
+    }
+
     void OnTestStart(const ::testing::TestInfo&) override {
         ResetAllState();
         for (const std::string& name : GlobalsOffTheirStartValues()) {
