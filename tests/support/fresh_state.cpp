@@ -20,6 +20,30 @@
 
 extern char** environ;
 
+// Windows has neither POSIX signal actions nor setenv; there only the directory and the
+// environment are kept.
+#if defined(_WIN32)
+#define TEVROLIN_POSIX_SIGNALS 0
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    _putenv_s(name.c_str(), value.c_str());
+}
+void UnsetVariable(const std::string& name) {
+    _putenv_s(name.c_str(), "");
+}
+} // namespace
+#else
+#define TEVROLIN_POSIX_SIGNALS 1
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+void UnsetVariable(const std::string& name) {
+    unsetenv(name.c_str());
+}
+} // namespace
+#endif
+
 void ResetAllState() {
     HeadlessReset();
     AppReset();
@@ -110,15 +134,16 @@ std::vector<std::string> Environment() {
 void RestoreEnvironment(const std::vector<std::string>& wanted) {
     for (const std::string& variable : Environment()) {
         if (!std::binary_search(wanted.begin(), wanted.end(), variable)) {
-            unsetenv(variable.substr(0, variable.find('=')).c_str());
+            UnsetVariable(variable.substr(0, variable.find('=')));
         }
     }
     for (const std::string& variable : wanted) {
         std::size_t equals = variable.find('=');
-        setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        SetVariable(variable.substr(0, equals), variable.substr(equals + 1));
     }
 }
 
+#if TEVROLIN_POSIX_SIGNALS
 // The C library adds flags of its own when it sets a handler (std::system sets SIGINT's and
 // puts it back), so only the flags a program chooses are compared.
 bool SameAction(const struct sigaction& a, const struct sigaction& b) {
@@ -131,23 +156,29 @@ bool SameAction(const struct sigaction& a, const struct sigaction& b) {
                                           : a.sa_handler == b.sa_handler;
 }
 
+#endif
+
 // What a test may change in the process and must put back: where it runs, its environment,
 // its signal handlers and its blocked signals.
 struct ProcessState {
     std::string directory;
     std::vector<std::string> environment;
+#if TEVROLIN_POSIX_SIGNALS
     std::vector<struct sigaction> actions;
     sigset_t blocked;
+#endif
 
     static ProcessState Now() {
         ProcessState state;
         state.directory = WorkingDirectory();
         state.environment = Environment();
+#if TEVROLIN_POSIX_SIGNALS
         state.actions.resize(NSIG);
         for (int signal = 1; signal < NSIG; ++signal) {
             sigaction(signal, nullptr, &state.actions[std::size_t(signal)]);
         }
         sigprocmask(SIG_SETMASK, nullptr, &state.blocked);
+#endif
         return state;
     }
 
@@ -164,6 +195,7 @@ struct ProcessState {
             changed.push_back("the environment");
             RestoreEnvironment(before.environment);
         }
+#if TEVROLIN_POSIX_SIGNALS
         for (int signal = 1; signal < NSIG; ++signal) {
             const struct sigaction& was = before.actions[std::size_t(signal)];
             if (!SameAction(actions[std::size_t(signal)], was)) {
@@ -178,6 +210,7 @@ struct ProcessState {
                 break;
             }
         }
+#endif
         return changed;
     }
 };
