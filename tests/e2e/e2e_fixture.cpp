@@ -11,8 +11,8 @@
 
 namespace fs = std::filesystem;
 
-bool RealProgramTest::StartScreenAndReference() {
-    if (!screen.Start()) {
+bool RealProgramTest::StartScreenAndReference(const std::string& geometry) {
+    if (!screen.Start(geometry)) {
         return false;
     }
     // The current directory holds a reference copy of the data that this process loads

@@ -28,7 +28,7 @@ VirtualScreen::~VirtualScreen() {
     }
 }
 
-bool VirtualScreen::Start() {
+bool VirtualScreen::Start(const std::string& geometry) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -37,8 +37,8 @@ bool VirtualScreen::Start() {
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

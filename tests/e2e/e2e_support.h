@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-// An Xvfb server of exactly the game's size, so one screen pixel is one game pixel.
+// An Xvfb server, by default of exactly the game's size, so one screen pixel is one game pixel.
 class VirtualScreen {
 public:
     VirtualScreen() = default;
@@ -18,7 +18,7 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     // Starts the server and points DISPLAY at it, until the object goes; false when no X
     // server can be started.
-    bool Start();
+    bool Start(const std::string& geometry = "640x480x24");
     const std::string& display() const { return display_; }
 
 private:
