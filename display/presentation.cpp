@@ -22,8 +22,13 @@ void LockBackBuffer() {
     }
 }
 
+// A lost surface means the screen itself is gone (taken by another program, or the window
+// system ended), which the report tells apart from a flip that merely failed.
 void PresentFrame() {
-    if (PrimarySurface != nullptr && PrimarySurface->Flip(nullptr, 0) != DD_OK) {
+    HRESULT flipped = PrimarySurface != nullptr ? PrimarySurface->Flip(nullptr, 0) : DD_OK;
+    if (flipped == DDERR_SURFACELOST) {
+        LogStatus(1, "화면을 잃어 플리핑하지 못했습니다");
+    } else if (flipped != DD_OK) {
         LogStatus(1, "플리핑 실패");
     }
     LockBackBuffer();

@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -134,4 +135,8 @@ void LoadImageList(const char* path) {
         return;
     }
     LogPrintf(0, "이미지 목록파일 %s로드", path);
+}
+
+void ImageListReaderReset() {
+    std::memset(&ListReader, 0, sizeof ListReader);
 }

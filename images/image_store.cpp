@@ -23,5 +23,6 @@ void ImageStoreReset() {
     std::memset(FrameTable, 0, sizeof FrameTable);
     BackgroundOffset = 0;
     std::memset(PcxPalette, 0, sizeof PcxPalette);
+    ImageListReaderReset();
     PcxReaderReset();
 }

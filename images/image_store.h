@@ -24,9 +24,11 @@ extern int BackgroundOffset;
 extern unsigned char PcxPalette[PCX_PALETTE_SIZE];
 
 void ClearImageStore();
-// Puts the arena, its tables, the picture's place and palette and the PCX reader back to the
-// values a run starts with (ClearImageStore keeps ArenaUsed; this does not).
+// Puts the arena, its tables, the picture's place and palette and the readers of the image
+// list and the PCX file back to the values a run starts with (ClearImageStore keeps
+// ArenaUsed; this does not).
 void ImageStoreReset();
+void ImageListReaderReset();
 void PcxReaderReset();
 
 // Longer than any real image list; the bytes beyond are not read.

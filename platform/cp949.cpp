@@ -71,6 +71,26 @@ long NextUtf8(std::string_view text, std::size_t* at) {
     return c;
 }
 
+// Calls append(code point) for each character; false at the first byte sequence that is none.
+template <typename Append> bool DecodeCp949(std::string_view cp949, Append append) {
+    for (std::size_t i = 0; i < cp949.size(); ++i) {
+        unsigned char lead = static_cast<unsigned char>(cp949[i]);
+        if (lead < 0x80) {
+            append(lead);
+            continue;
+        }
+        if (i + 1 == cp949.size()) {
+            return false;
+        }
+        char32_t c = Cp949DecodePair(lead, static_cast<unsigned char>(cp949[++i]));
+        if (c == 0) {
+            return false;
+        }
+        append(c);
+    }
+    return true;
+}
+
 } // namespace
 
 char32_t Cp949DecodePair(unsigned char lead, unsigned char trail) {
@@ -100,22 +120,12 @@ int Cp949EncodeCodePoint(char32_t codePoint, unsigned char bytes[2]) {
 
 bool Cp949ToUtf8(std::string_view cp949, std::string* out) {
     out->clear();
-    for (std::size_t i = 0; i < cp949.size(); ++i) {
-        unsigned char lead = static_cast<unsigned char>(cp949[i]);
-        if (lead < 0x80) {
-            out->push_back(static_cast<char>(lead));
-            continue;
-        }
-        if (i + 1 == cp949.size()) {
-            return false;
-        }
-        char32_t c = Cp949DecodePair(lead, static_cast<unsigned char>(cp949[++i]));
-        if (c == 0) {
-            return false;
-        }
-        AppendUtf8(out, c);
-    }
-    return true;
+    return DecodeCp949(cp949, [out](char32_t c) { AppendUtf8(out, c); });
+}
+
+bool Cp949ToUtf16(std::string_view cp949, std::u16string* out) {
+    out->clear();
+    return DecodeCp949(cp949, [out](char32_t c) { out->push_back(static_cast<char16_t>(c)); });
 }
 
 bool Utf8ToCp949(std::string_view utf8, std::string* out) {

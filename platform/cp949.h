@@ -18,3 +18,5 @@ int Cp949EncodeCodePoint(char32_t codePoint, unsigned char bytes[2]);
 // sequence that is not a character of its encoding or a character the other side cannot hold.
 bool Cp949ToUtf8(std::string_view cp949, std::string* out);
 bool Utf8ToCp949(std::string_view utf8, std::string* out);
+// For the wide file calls of Windows; every character of the code page is one UTF-16 unit.
+bool Cp949ToUtf16(std::string_view cp949, std::u16string* out);

@@ -3,19 +3,27 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window.h"
 
-#include <csignal>
+#include "platform/sdl/sdl_ending.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 int main(int, char**) {
-    // A file-size limit then makes a report write fail, which the report says, instead of
-    // ending the program with none of its closing lines.
-    std::signal(SIGXFSZ, SIG_IGN);
+    SdlWatchSignals();
     SDL_SetMainReady();
     static int instance;
     static char commandLine[] = "";
     int result =
         WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOWDEFAULT);
+    // Without its X server nothing of SDL can be freed; the report is closed already.
+    if (SdlDisplayLost()) {
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    // A run with no display to show it on has failed, whatever its report says.
+    bool noDisplay = SdlNoDisplay();
     SdlDestroyScreen();
     SdlDestroyWindow();
     SDL_Quit();
-    return result;
+    return noDisplay ? 2 : result;
 }

@@ -1,6 +1,8 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
 #include "platform/icon_file.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_resources.h"
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +32,24 @@ SdlClass Class;
 std::vector<SdlSurfaceOwner> Icons;
 std::deque<MSG> Queue;
 int CursorCount = 0;
+bool NoDisplay = false;
+
+// The pointer in game pixels, as the game last heard of it.
+SDL_Point Pointer{-1, -1};
+
+// Between Alt+Enter and the window's new size taking effect: where the pointer must go back
+// to in game pixels, and the window size that tells the switch is done.
+struct PointerReturn {
+    bool pending = false;
+    SDL_Point where{};
+    int width = 0;
+    int height = 0;
+    int drains = 0;
+};
+PointerReturn Return;
+// A window manager may keep another size than the one asked for: after this many drains of
+// the event queue the pointer goes back all the same.
+constexpr int RETURN_DRAINS = 120;
 
 HWND WindowHandle() {
     return reinterpret_cast<HWND>(&Window);
@@ -90,12 +111,16 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(msg);
 }
 
-// Mouse positions are words of the 640 x 480 screen; SDL has already mapped them through the
-// renderer's logical viewport once the display exists.
-LPARAM MousePosition(int x, int y) {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 479);
+// Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
+// the window.
+LPARAM ScreenWord(int x, int y) {
+    Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
+}
+
+LPARAM MousePosition(int x, int y) {
+    SdlScreenPoint(&x, &y);
+    return ScreenWord(x, y);
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
@@ -127,7 +152,11 @@ void Translate(const SDL_Event& event) {
         TranslateKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        // While the window changes size the server moves the pointer with it; those moves
+        // are not the player's.
+        if (!Return.pending) {
+            Post(WM_MOUSEMOVE, 0, MousePosition(event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -145,13 +174,54 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    (void)window;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    SdlScreenPoint(&x, &y);
+    return {x, y};
+}
+
+// Once the window has its new size, the pointer goes back to its game pixel in the new
+// scale, the game hears of it, and a full screen takes the pointer's grab again.
+void ReturnPointer(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool resized = width == Return.width && height == Return.height;
+    if (!resized && ++Return.drains < RETURN_DRAINS) {
+        return;
+    }
+    Return.pending = false;
+    int windowX = 0, windowY = 0;
+    SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowGrab(window, SDL_TRUE);
+    }
+    Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
+}
+
 void DrainEvents() {
-    if (Window.window == nullptr) {
+    SDL_Window* window = Window.window.get();
+    if (window == nullptr) {
+        return;
+    }
+    if (SdlTakeEndRequest()) {
+        Post(WM_CLOSE, 0, 0);
+    }
+    if (SdlDisplayLost()) {
         return;
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);
+    }
+    if (Return.pending) {
+        ReturnPointer(window);
     }
 }
 
@@ -177,7 +247,49 @@ SdlSurfaceOwner LoadIconFile(const char* name) {
     return icon;
 }
 
+bool ShowsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+void ReportNoDisplay(const std::string& why) {
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+}
+
+// With no display SDL falls back on a video driver that shows nothing, and the game would run
+// unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool named = requested != nullptr && *requested != 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver != nullptr && ShowsNothing(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        NoDisplay = true;
+        ReportNoDisplay(std::string("SDL found only its \"") + driver +
+                        "\" video driver, which shows nothing");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool SdlNoDisplay() {
+    return NoDisplay;
+}
 
 SDL_Window* SdlWindow() {
     return Window.window.get();
@@ -202,17 +314,28 @@ void SdlCoverDisplay(SDL_Window* window) {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
+// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
+// grab held then drags it along with the window's edge) and taken again once the full
+// screen has its size.
 void SdlToggleFullscreen() {
     SDL_Window* window = Window.window.get();
     if (window == nullptr) {
         return;
     }
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    PointerReturn back;
+    back.pending = true;
+    back.where = Return.pending ? Return.where : PointerNow(window);
+    back.width = 640;
+    back.height = 480;
+    SDL_SetWindowGrab(window, SDL_FALSE);
     if (!full) {
         SdlCoverDisplay(window);
+        SDL_GetWindowSize(window, &back.width, &back.height);
     }
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         SdlReportError("switching full screen");
+        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
     }
     if (full) {
@@ -220,7 +343,7 @@ void SdlToggleFullscreen() {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowGrab(window, full ? SDL_FALSE : SDL_TRUE);
+    Return = back;
 }
 
 void SdlDestroyWindow() {
@@ -229,6 +352,9 @@ void SdlDestroyWindow() {
     Class = SdlClass{};
     Icons.clear();
     Queue.clear();
+    NoDisplay = false;
+    Pointer = {-1, -1};
+    Return = PointerReturn{};
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -242,8 +368,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.procedure == nullptr) {
         return nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SdlReportError("starting the video system");
+    if (!StartVideo()) {
         return nullptr;
     }
     if (width == CW_USEDEFAULT || width <= 0) {
@@ -264,6 +389,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int widt
     if (Class.icon != nullptr) {
         SDL_SetWindowIcon(Window.window.get(), Class.icon);
     }
+    SdlWatchDisplay(Window.window.get());
     Window.procedure = Class.procedure;
     Window.destroyed = false;
     Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
@@ -314,7 +440,8 @@ HGDIOBJ GetStockObject(int) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
         Window.destroyed = true;
-        if (Window.window != nullptr) {
+        // Hiding waits for the server to answer, which a lost one never does.
+        if (Window.window != nullptr && !SdlDisplayLost()) {
             SDL_HideWindow(Window.window.get());
         }
         Window.procedure(window, WM_DESTROY, 0, 0);

@@ -28,7 +28,15 @@ VirtualScreen::~VirtualScreen() {
     }
 }
 
-bool VirtualScreen::Start(const std::string& geometry) {
+void VirtualScreen::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+bool VirtualScreen::Start(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -37,8 +45,9 @@ bool VirtualScreen::Start(const std::string& geometry) {
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -141,6 +150,25 @@ void GameProcess::Signal(int signal) {
     }
 }
 
+BackgroundCommand::BackgroundCommand(const std::string& command) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ > 0) {
+        setpgid(pid_, pid_);
+    }
+}
+
+BackgroundCommand::~BackgroundCommand() {
+    if (pid_ > 0) {
+        kill(-pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
 std::string RunCommand(const std::string& command) {
     return CommandOutput(command);
 }
@@ -158,19 +186,21 @@ std::uint32_t Screenshot::at(int x, int y) const {
     return (std::uint32_t(rgb[i]) << 16) | (std::uint32_t(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
-Screenshot TakeScreenshot(const std::string& name) {
+Screenshot TakeScreenshot(const std::string& name, int x, int y, int width, int height) {
     fs::create_directories(TEVROLIN_SHOTS_DIR);
     std::string png = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".png";
     std::string raw = std::string(TEVROLIN_SHOTS_DIR) + "/" + name + ".rgb";
-    RunCommand("import -window root '" + png + "' 2>/dev/null && convert '" + png +
-               "' -depth 8 'rgb:" + raw + "' 2>/dev/null");
+    std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                       std::to_string(x) + "+" + std::to_string(y);
+    RunCommand("import -window root -crop " + crop + " +repage '" + png +
+               "' 2>/dev/null && convert '" + png + "' -depth 8 'rgb:" + raw + "' 2>/dev/null");
     Screenshot shot;
     shot.rgb.clear();
     std::string bytes = ReadFileBytes(raw);
     fs::remove(raw);
-    if (bytes.size() == 640u * 480u * 3u) {
-        shot.width = 640;
-        shot.height = 480;
+    if (bytes.size() == std::size_t(width) * std::size_t(height) * 3u) {
+        shot.width = width;
+        shot.height = height;
         shot.rgb.assign(bytes.begin(), bytes.end());
     }
     return shot;

@@ -18,8 +18,10 @@ public:
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     // Starts the server and points DISPLAY at it, until the object goes; false when no X
     // server can be started.
-    bool Start(const std::string& geometry = "640x480x24");
+    bool Start(int width = 640, int height = 480);
     const std::string& display() const { return display_; }
+    // Kills the server at once, as when the window system ends under a program.
+    void Kill();
 
 private:
     pid_t pid_ = -1;
@@ -55,6 +57,19 @@ private:
     int status_ = -1;
 };
 
+// A shell command run beside the test (a clicker, say), ended with its children when the
+// object goes.
+class BackgroundCommand {
+public:
+    explicit BackgroundCommand(const std::string& command);
+    ~BackgroundCommand();
+    BackgroundCommand(const BackgroundCommand&) = delete;
+    BackgroundCommand& operator=(const BackgroundCommand&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
 // Runs a command through the shell and returns what it printed.
 std::string RunCommand(const std::string& command);
 void Xdotool(const std::string& arguments);
@@ -67,8 +82,10 @@ struct Screenshot {
     std::uint32_t at(int x, int y) const;
 };
 
-// Takes a screenshot of the whole screen; also kept as <shots dir>/<name>.png for people.
-Screenshot TakeScreenshot(const std::string& name);
+// Takes a screenshot of the whole 640 x 480 screen, or of a part of a larger one; also kept
+// as <shots dir>/<name>.png for people. Empty (width 0) when it could not be taken.
+Screenshot TakeScreenshot(const std::string& name, int x = 0, int y = 0, int width = 640,
+                          int height = 480);
 
 // The game's colours: the last 768 bytes of a PCX file, entries 0 and 255 held black and
 // white as the display holds them; each 0xRRGGBB.

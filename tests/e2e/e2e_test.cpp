@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::chrono::steady_clock::time_point Now() {
+    return std::chrono::steady_clock::now();
+}
+std::chrono::steady_clock::duration Seconds(int seconds) {
+    return std::chrono::seconds(seconds);
+}
+
 class EndToEnd : public RealProgramTest {
 protected:
     void SetUp() override {
@@ -34,12 +41,19 @@ TEST_F(EndToEnd, PlayedByHandFromFirstFrameToEsc) {
 
     GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
     ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
-    auto shown = std::chrono::steady_clock::now();
     Sleep(0.3);
 
+    // A loaded machine may take a while to show the next frame: the screenshot is taken
+    // again until the cross-hair shows, for up to 20 s.
     Xdotool("mousemove 320 240");
-    Sleep(0.2);
-    Screenshot crosshair = TakeScreenshot("01-crosshair-at-320-240");
+    Screenshot crosshair;
+    for (auto until = Now() + Seconds(20); Now() < until;) {
+        crosshair = TakeScreenshot("01-crosshair-at-320-240");
+        if (crosshair.width == 640 && FrameMatch(crosshair, FrameTable[2][0], 314, 234) == 1.0) {
+            break;
+        }
+        Sleep(0.05);
+    }
     ASSERT_EQ(crosshair.width, 640) << "no screenshot";
     EXPECT_EQ(FrameMatch(crosshair, FrameTable[2][0], 314, 234), 1.0)
         << "the cross-hair is centred on the pointer";
@@ -48,28 +62,29 @@ TEST_F(EndToEnd, PlayedByHandFromFirstFrameToEsc) {
     int before = FindPlayerX(crosshair);
     EXPECT_EQ(before, 550) << "the figure starts at x 550";
 
+    // The figure moves 2 pixels a frame, so how far it gets in a given time depends on the
+    // frame rate of a loaded machine: D is held until it has gone 20 pixels, or 20 s.
     Xdotool("keydown d");
-    Sleep(0.5);
+    int after = before;
+    for (auto until = Now() + Seconds(20); after <= before + 20 && Now() < until;) {
+        after = FindPlayerX(TakeScreenshot("02-figure-moved-right"));
+    }
     Xdotool("keyup d");
-    Sleep(0.2);
-    Screenshot moved = TakeScreenshot("02-figure-moved-right");
-    int after = FindPlayerX(moved);
     EXPECT_GT(after, before + 20) << "holding D moves the figure right";
 
     // The first enemy of every run is kind 0: it enters at (-50, 107), reaches row 140 and
     // walks right to (184, 140), where it stops to fire. A click at (205, 164) lies on its
-    // body from x 163 to 186, and each hit pushes it back by 5, so clicks a tenth of a second
-    // apart hold it there until the third brings it down.
-    while (std::chrono::steady_clock::now() - shown < std::chrono::milliseconds(3800)) {
-        Sleep(0.05);
-    }
+    // body from x 163 to 186, and each hit pushes it back by 5. A clicker of its own clicks
+    // there every 50 ms, more often than the enemy walks 5 pixels at any frame rate, so
+    // however slowly screenshots come on a loaded machine, it is held there until the third
+    // hit brings it down; the screenshots only watch for the score.
     bool scored = false;
-    Screenshot last;
-    for (int click = 0; click < 120 && !scored; ++click) {
-        Xdotool("mousemove 205 164 click 1");
-        Sleep(0.06);
-        last = TakeScreenshot("03-score-100");
-        scored = last.width == 640 && ScoreReads(last, "SCORE :100");
+    {
+        BackgroundCommand clicker("xdotool mousemove 205 164 click --repeat 100000 --delay 50 1");
+        for (auto until = Now() + Seconds(120); !scored && Now() < until;) {
+            Screenshot last = TakeScreenshot("03-score-100");
+            scored = last.width == 640 && ScoreReads(last, "SCORE :100");
+        }
     }
     EXPECT_TRUE(scored) << "the score never read SCORE :100";
 

@@ -201,4 +201,34 @@ TEST_F(HostileDirectory, AFileSizeLimitIsAFailedWriteNotAKilledGame) {
     EXPECT_EQ(fs::file_size(Path("보고서.txt")), 300u);
 }
 
+// The terminal closed (SIGHUP) or a quit key pressed in it (SIGQUIT): the run ends as on
+// SIGINT and SIGTERM, with its closing lines.
+TEST_F(HostileDirectory, SighupAndSigquitEndTheRunWithItsClosingLines) {
+    for (int signal : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        fs::remove(Path("보고서.txt"));
+        GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
+        ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
+        Sleep(0.8);
+        game.Signal(signal);
+        EXPECT_EQ(game.WaitForExit(10), 0) << game.Errors();
+        std::vector<std::string> report = Report();
+        ASSERT_GE(report.size(), 4u);
+        EXPECT_EQ(report[report.size() - 4], Cp949("프로젝트 Tevrolin 정상 종료"));
+    }
+}
+
+TEST_F(HostileDirectory, TheXServersEndIsReportedWithTheClosingLines) {
+    GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
+    ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
+    Sleep(0.8);
+    screen.Kill();
+    EXPECT_EQ(game.WaitForExit(10), 1) << "not a clean end: " << game.Errors();
+    EXPECT_NE(game.Errors().find("X server"), std::string::npos) << game.Errors();
+    EXPECT_TRUE(ReportHas("화면을 잃어 플리핑하지 못했습니다"));
+    std::vector<std::string> report = Report();
+    ASSERT_GE(report.size(), 4u);
+    EXPECT_EQ(report[report.size() - 4], Cp949("프로젝트 Tevrolin 정상 종료"));
+}
+
 } // namespace

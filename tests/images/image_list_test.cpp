@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -145,6 +146,45 @@ TEST_F(ImageListTest, LinesBeforeAnyFileNameLoadNothing) {
         Cp949("이미지 목록파일 list.txt로드"),
     };
     EXPECT_EQ(ReadReportLines(), expected);
+}
+
+// A list larger than any real one is cut, by its bytes or by its lines, with a line saying
+// so; what lies beyond is not read, and the report stays small however long the list.
+TEST_F(ImageListTest, OversizedListsAreCutWithALine) {
+    std::string overlong(200, 'x');
+    std::string manyBytes = "0 a.ani\r\n";
+    while (manyBytes.size() <= std::size_t(MAX_LIST_BYTES)) {
+        manyBytes += overlong + "\r\n";
+    }
+    std::string manyLines = "0 a.ani\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        manyLines += "3 none.ani\r\n";
+    }
+    struct Case {
+        const char* name;
+        std::string list;
+        const char* cutLine;
+    };
+    const Case cases[] = {
+        {"more than 1 MB", manyBytes,
+         "이미지 목록파일 list.txt가 1048576byte보다 커서 앞의 1048576byte만 읽습니다."},
+        {"100,000 lines", manyLines,
+         "이미지 목록파일 list.txt의 10001번째 줄부터는 읽지 않습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearImageStore();
+        ArenaUsed = 0;
+        StartReport();
+        WriteFileBytes("list.txt", c.list + "1 b.ani\r\n");
+        LoadImageList("list.txt");
+        EXPECT_EQ(PageFrameCount[0], 2);
+        EXPECT_EQ(PageFrameCount[1], 0) << "nothing beyond the cut is loaded";
+        std::vector<std::string> report = ReadReportLines();
+        EXPECT_NE(std::find(report.begin(), report.end(), Cp949(c.cutLine)), report.end());
+        EXPECT_EQ(report.back(), Cp949("이미지 목록파일 list.txt로드"));
+        EXPECT_LT(ReadReport().size(), 1u << 20);
+    }
 }
 
 TEST_F(ImageListTest, ReadTextLineKeepsTheCrAndTellsTheEnd) {

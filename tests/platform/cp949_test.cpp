@@ -13,21 +13,22 @@ namespace {
 struct TextCase {
     const char* utf8;
     const char* cp949;
+    const char16_t* utf16;
 };
 
 // The report's and the image list's names; syllables of both Hangul parts of the code page
 // (KS X 1001's first and last; the extended set's first, one of its middle and its last);
 // hanja, symbols and the table's last pair.
 const TextCase TextCases[] = {
-    {"보고서.txt", "\xBA\xB8\xB0\xED\xBC\xAD.txt"},
-    {"이미지.txt", "\xC0\xCC\xB9\xCC\xC1\xF6.txt"},
-    {"가힝", "\xB0\xA1\xC8\xFE"},
-    {"갂똠힣", "\x81\x41\x8C\x63\xC6\x52"},
-    {"漢", "\xF9\xD3"},
-    {"※「ㄱΩ½", "\xA1\xD8\xA1\xB8\xA4\xA1\xA5\xD8\xA8\xF6"},
-    {"詰", "\xFD\xFE"},
-    {"SCORE :100\r\n", "SCORE :100\r\n"},
-    {"", ""},
+    {"보고서.txt", "\xBA\xB8\xB0\xED\xBC\xAD.txt", u"보고서.txt"},
+    {"이미지.txt", "\xC0\xCC\xB9\xCC\xC1\xF6.txt", u"이미지.txt"},
+    {"가힝", "\xB0\xA1\xC8\xFE", u"가힝"},
+    {"갂똠힣", "\x81\x41\x8C\x63\xC6\x52", u"갂똠힣"},
+    {"漢", "\xF9\xD3", u"漢"},
+    {"※「ㄱΩ½", "\xA1\xD8\xA1\xB8\xA4\xA1\xA5\xD8\xA8\xF6", u"※「ㄱΩ½"},
+    {"詰", "\xFD\xFE", u"詰"},
+    {"SCORE :100\r\n", "SCORE :100\r\n", u"SCORE :100\r\n"},
+    {"", "", u""},
 };
 
 TEST(Cp949Test, KnownTextsConvertBothWays) {
@@ -37,6 +38,9 @@ TEST(Cp949Test, KnownTextsConvertBothWays) {
         EXPECT_EQ(out, c.cp949) << c.utf8;
         EXPECT_TRUE(Cp949ToUtf8(c.cp949, &out)) << c.utf8;
         EXPECT_EQ(out, c.utf8);
+        std::u16string wide;
+        EXPECT_TRUE(Cp949ToUtf16(c.cp949, &wide)) << c.utf8;
+        EXPECT_TRUE(wide == c.utf16) << c.utf8;
     }
 }
 
@@ -62,6 +66,8 @@ TEST(Cp949Test, BytesThatAreNoCp949AreRefused) {
     for (const std::string& bytes : cases) {
         std::string out;
         EXPECT_FALSE(Cp949ToUtf8(bytes, &out)) << testing::PrintToString(bytes);
+        std::u16string wide;
+        EXPECT_FALSE(Cp949ToUtf16(bytes, &wide)) << testing::PrintToString(bytes);
     }
 }
 

@@ -39,11 +39,12 @@ TEST(ReportSummary, ShowsTheOutcomeAndEveryFailureLineInUtf8) {
           "평균 초당 프레임 60.000000프레임", "No failure line"},
          {"hangul.fnt", "failure line(s)"}},
         {"no display and a missing picture",
-         "프로젝트 Tevrolin 시작\r\n다이렉트 드로우 생성 실패\r\nback.pcx파일이 없습니다.\r\n" +
+         "프로젝트 Tevrolin 시작\r\n다이렉트 드로우 생성 실패\r\nback.pcx파일이 없습니다.\r\n"
+         "화면을 쓸 수 없어 게임을 끝냅니다.\r\n" +
              kClosing,
-         1,
-         {"exit status 1", "2 failure line(s)", "    다이렉트 드로우 생성 실패",
-          "    back.pcx파일이 없습니다.", "정상 종료"},
+         2,
+         {"exit status 2", "3 failure line(s)", "    다이렉트 드로우 생성 실패",
+          "    back.pcx파일이 없습니다.", "    화면을 쓸 수 없어 게임을 끝냅니다.", "정상 종료"},
          {"No failure line"}},
         {"a run killed before its end",
          "프로젝트 Tevrolin 시작\r\n다이렉트 드로우 생성\r\n",

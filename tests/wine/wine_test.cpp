@@ -38,7 +38,8 @@ protected:
                             "set: scripts/test-windows runs these";
         }
         ASSERT_TRUE(fs::exists(fs::path(package) / GetParam())) << package;
-        ASSERT_TRUE(StartScreenAndReference(ScreenGeometry())) << "no X server could be started";
+        ASSERT_TRUE(StartScreenAndReference(ScreenWidth(), ScreenHeight()))
+            << "no X server could be started";
         SetEnvironment("LANG", "C.UTF-8");
         SetEnvironment("LC_ALL", "C.UTF-8");
         SetEnvironment("WINEDEBUG", "-all");
@@ -56,7 +57,8 @@ protected:
         packageFiles.insert("run-under-wine");
     }
 
-    virtual std::string ScreenGeometry() const { return "640x480x24"; }
+    virtual int ScreenWidth() const { return 640; }
+    virtual int ScreenHeight() const { return 480; }
 
     void TearDown() override {
         if (!wine.empty()) {
@@ -218,7 +220,8 @@ WindowBox WindowGeometry(const std::string& window) {
 // 800 x 600 from x 112, with black bars beside it.
 class OnAWideScreen : public UnderWine {
 protected:
-    std::string ScreenGeometry() const override { return "1024x600x24"; }
+    int ScreenWidth() const override { return 1024; }
+    int ScreenHeight() const override { return 600; }
 };
 
 TEST_P(OnAWideScreen, ScalesWithItsProportionsHoldsThePointerAndGoesToAWindow) {

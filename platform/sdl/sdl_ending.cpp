@@ -1,0 +1,66 @@
+#include "platform/sdl/sdl_ending.h"
+
+#include "platform/emulated/emulated.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t EndRequested;
+bool Lost;
+
+void OnEndSignal(int) {
+    EndRequested = 1;
+}
+
+// Xlib tells of a dead connection here and then calls the exit handler, which by default
+// ends the process; ours returns instead, and Xlib's calls on that display fail from then on.
+int OnConnectionLost(Display*) {
+    if (!Lost) {
+        std::fprintf(stderr, "Tevrolin: the connection to the X server was lost; the run ends.\n");
+    }
+    Lost = true;
+    EndRequested = 1;
+    EmulatedLoseSurfaces();
+    return 0;
+}
+
+void KeepRunning(Display*, void*) {}
+
+} // namespace
+
+void SdlWatchSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SdlWatchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XSetIOErrorHandler(OnConnectionLost);
+    XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
+}
+
+bool SdlTakeEndRequest() {
+    if (EndRequested == 0) {
+        return false;
+    }
+    EndRequested = 0;
+    return true;
+}
+
+bool SdlDisplayLost() {
+    return Lost;
+}
