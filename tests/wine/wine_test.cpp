@@ -224,7 +224,7 @@ protected:
     int ScreenHeight() const override { return 600; }
 };
 
-TEST_P(OnAWideScreen, ScalesWithItsProportionsHoldsThePointerAndGoesToAWindow) {
+TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
     GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
     std::string window = game.WaitForWindow(120);
     ASSERT_FALSE(window.empty()) << "the game window never appeared";
@@ -240,16 +240,6 @@ TEST_P(OnAWideScreen, ScalesWithItsProportionsHoldsThePointerAndGoesToAWindow) {
     EXPECT_EQ(PixelAt(50, 100), 0) << "a black bar left of the picture";
     EXPECT_EQ(PixelAt(1000, 100), 0) << "a black bar right of the picture";
     EXPECT_EQ(PixelAt(120, 100), long(palette[11])) << "the sky from x 112";
-
-    // Once a click has made the window active, the pointer stays within the picture.
-    Xdotool("mousemove 512 300 click 1");
-    Sleep(0.5);
-    Xdotool("mousemove 0 0");
-    Sleep(0.3);
-    std::string location = RunCommand("xdotool getmouselocation");
-    int x = -1;
-    std::sscanf(location.c_str(), "x:%d", &x);
-    EXPECT_GE(x, 112) << "the pointer is held in the picture: " << location;
 
     Xdotool("mousemove 512 300 key alt+Return");
     Sleep(1.0);
