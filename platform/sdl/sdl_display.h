@@ -3,3 +3,8 @@
 
 // Frees the renderer and the screen texture if the game left them; before the window goes.
 void SdlDestroyScreen();
+// Turns a point of the window (mouse events give them) into the pixel of the 640 x 480 screen
+// under it, clamped to the screen.
+void SdlScreenPoint(int* x, int* y);
+// The point of the window at the centre of a pixel of the 640 x 480 screen.
+void SdlWindowPoint(int screenX, int screenY, int* x, int* y);

@@ -1,8 +1,10 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
 #include "platform/icon_file.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_resources.h"
 
 #include <algorithm>
@@ -110,13 +112,16 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(msg);
 }
 
-// Mouse positions are words of the 640 x 480 screen; SDL has already mapped them through the
-// renderer's logical viewport once the display exists.
-LPARAM MousePosition(int x, int y) {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 479);
+// Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
+// the window.
+LPARAM ScreenWord(int x, int y) {
     Pointer = {x, y};
     return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
+}
+
+LPARAM MousePosition(int x, int y) {
+    SdlScreenPoint(&x, &y);
+    return ScreenWord(x, y);
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
@@ -175,13 +180,11 @@ SDL_Point PointerNow(SDL_Window* window) {
     if (Pointer.x >= 0) {
         return Pointer;
     }
+    (void)window;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    float gameX = float(x), gameY = float(y);
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-        SDL_RenderWindowToLogical(renderer, x, y, &gameX, &gameY);
-    }
-    return {std::clamp(int(gameX), 0, 639), std::clamp(int(gameY), 0, 479)};
+    SdlScreenPoint(&x, &y);
+    return {x, y};
 }
 
 // Once the window has its new size, the pointer goes back to its game pixel in the new
@@ -194,16 +197,13 @@ void ReturnPointer(SDL_Window* window) {
         return;
     }
     Return.pending = false;
-    float x = float(Return.where.x) + 0.5f, y = float(Return.where.y) + 0.5f;
-    int windowX = int(x), windowY = int(y);
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-        SDL_RenderLogicalToWindow(renderer, x, y, &windowX, &windowY);
-    }
+    int windowX = 0, windowY = 0;
+    SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
     SDL_WarpMouseInWindow(window, windowX, windowY);
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SdlInFullScreen(window)) {
         SDL_SetWindowGrab(window, SDL_TRUE);
     }
-    Post(WM_MOUSEMOVE, 0, MousePosition(Return.where.x, Return.where.y));
+    Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
 }
 
 void DrainEvents() {
@@ -302,19 +302,6 @@ bool SdlWindowDestroyed() {
     return Window.destroyed;
 }
 
-// A window manager makes a full-screen window cover the screen; without one (a bare X
-// server) nothing would, so the window is moved and sized to the screen beforehand.
-void SdlCoverDisplay(SDL_Window* window) {
-    SDL_Rect bounds;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
-        SdlReportError("finding the screen's size");
-        return;
-    }
-    SDL_SetWindowPosition(window, bounds.x, bounds.y);
-    SDL_SetWindowSize(window, bounds.w, bounds.h);
-}
-
 // The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
 // grab held then drags it along with the window's edge) and taken again once the full
 // screen has its size.
@@ -323,18 +310,18 @@ void SdlToggleFullscreen() {
     if (window == nullptr) {
         return;
     }
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    bool full = SdlInFullScreen(window);
     PointerReturn back;
     back.pending = true;
     back.where = Return.pending ? Return.where : PointerNow(window);
     back.width = 640;
     back.height = 480;
     SDL_SetWindowGrab(window, SDL_FALSE);
+    bool switched = full ? SdlLeaveFullScreen(window) : SdlEnterFullScreen(window);
     if (!full) {
-        SdlCoverDisplay(window);
         SDL_GetWindowSize(window, &back.width, &back.height);
     }
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!switched) {
         SdlReportError("switching full screen");
         SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
@@ -412,8 +399,9 @@ BOOL UpdateWindow(HWND window) {
 
 int ShowCursor(BOOL show) {
     CursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE) < 0) {
+        SdlReportError("showing or hiding the pointer");
     }
     return CursorCount;
 }
@@ -465,7 +453,11 @@ BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     while (Queue.empty()) {
         SDL_Event event;
-        if (Window.window == nullptr || !SDL_WaitEvent(&event)) {
+        bool waited = Window.window != nullptr && SDL_WaitEvent(&event) != 0;
+        if (!waited) {
+            if (Window.window != nullptr) {
+                SdlReportError("waiting for the next event");
+            }
             *msg = MSG{};
             msg->message = WM_QUIT;
             return FALSE;

@@ -4,9 +4,11 @@
 // that the same table can run against another implementation of the interfaces.
 #include "tests/platform/ddraw_harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 extern char** environ;
@@ -131,9 +133,31 @@ bool SameAction(const struct sigaction& a, const struct sigaction& b) {
                                           : a.sa_handler == b.sa_handler;
 }
 
+// The process's open file descriptors and what each names; empty where /proc is missing.
+std::map<int, std::string> OpenFiles() {
+    std::map<int, std::string> files;
+    DIR* listing = opendir("/proc/self/fd");
+    if (listing == nullptr) {
+        return files;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] == '.' || fd == dirfd(listing)) {
+            continue;
+        }
+        std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        std::vector<char> target(4096);
+        ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+        files[fd] = length >= 0 ? std::string(target.data(), std::size_t(length)) : "?";
+    }
+    closedir(listing);
+    return files;
+}
+
 // What a test may change in the process and must put back: where it runs, its environment,
-// its signal handlers and its blocked signals.
+// its signal handlers, its blocked signals and its open files.
 struct ProcessState {
+    std::map<int, std::string> files;
     std::string directory;
     std::vector<std::string> environment;
     std::vector<struct sigaction> actions;
@@ -141,6 +165,7 @@ struct ProcessState {
 
     static ProcessState Now() {
         ProcessState state;
+        state.files = OpenFiles();
         state.directory = WorkingDirectory();
         state.environment = Environment();
         state.actions.resize(NSIG);
@@ -151,29 +176,36 @@ struct ProcessState {
         return state;
     }
 
-    // Names what differs from before, and puts it back.
+    // Says what differs from before, and puts it back.
     std::vector<std::string> RestoreFrom(const ProcessState& before) const {
         std::vector<std::string> changed;
+        for (const auto& [fd, name] : files) {
+            auto was = before.files.find(fd);
+            if (was == before.files.end() || was->second != name) {
+                changed.push_back("file " + std::to_string(fd) + " (" + name + ") open");
+                close(fd);
+            }
+        }
         if (directory != before.directory) {
-            changed.push_back("the working directory (" + directory + ")");
+            changed.push_back("the working directory changed (" + directory + ")");
             if (chdir(before.directory.c_str()) != 0) {
-                changed.push_back("and it cannot be put back");
+                changed.push_back("the working directory where it cannot be put back");
             }
         }
         if (environment != before.environment) {
-            changed.push_back("the environment");
+            changed.push_back("the environment changed");
             RestoreEnvironment(before.environment);
         }
         for (int signal = 1; signal < NSIG; ++signal) {
             const struct sigaction& was = before.actions[std::size_t(signal)];
             if (!SameAction(actions[std::size_t(signal)], was)) {
-                changed.push_back("the handler of signal " + std::to_string(signal));
+                changed.push_back("the handler of signal " + std::to_string(signal) + " changed");
                 sigaction(signal, &was, nullptr);
             }
         }
         for (int signal = 1; signal < NSIG; ++signal) {
             if (sigismember(&blocked, signal) != sigismember(&before.blocked, signal)) {
-                changed.push_back("the blocked signals");
+                changed.push_back("the blocked signals changed");
                 sigprocmask(SIG_SETMASK, &before.blocked, nullptr);
                 break;
             }
@@ -192,8 +224,11 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // The report and the backend hold files open between calls by design; their resets
+        // close them, and whatever is still open then was left open by the test.
+        ResetAllState();
         for (const std::string& what : ProcessState::Now().RestoreFrom(before_)) {
-            ADD_FAILURE() << "the test left " << what << " changed";
+            ADD_FAILURE() << "the test left " << what;
         }
     }
 

@@ -1,0 +1,229 @@
+#include "platform/sdl/sdl_surface_present.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_palette_convert.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Sending the rows that changed costs one call per band; past these, one call for the whole
+// window is cheaper.
+constexpr int MAX_BANDS = 16;
+constexpr int MOST_ROWS = EMULATED_HEIGHT * 3 / 4;
+// Bands closer than this are sent as one.
+constexpr int BAND_GAP = 4;
+
+struct SurfaceScreen {
+    SDL_Window* window = nullptr;
+    // The window's own, freed by SDL; a new one comes after a size change.
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    ScreenPlace place;
+    std::array<std::uint32_t, 256> pixels{};
+    // The first window column and row of each game column and row, and one past the last.
+    std::vector<int> columnStart = std::vector<int>(EMULATED_WIDTH + 1);
+    std::vector<int> rowStart = std::vector<int>(EMULATED_HEIGHT + 1);
+    // The indices the surface shows, to find the rows that change.
+    std::vector<unsigned char> shown = std::vector<unsigned char>(EMULATED_WIDTH * EMULATED_HEIGHT);
+    std::vector<std::uint32_t> rowPixels;
+    // Whether every row must be drawn and sent: a new surface, new colours, an exposed window.
+    bool everything = true;
+    std::vector<SDL_Rect> bands;
+    bool wholeWindow = false;
+    bool pending = false;
+};
+
+SurfaceScreen Screen;
+
+int WatchWindow(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                           event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        Screen.everything = true;
+    }
+    return 0;
+}
+
+// A game pixel covers the window pixels whose centres lie on it, as a renderer's
+// nearest-neighbour scaling samples them.
+void MapBlocks() {
+    const ScreenPlace& place = Screen.place;
+    for (int x = 0; x <= EMULATED_WIDTH; ++x) {
+        Screen.columnStart[std::size_t(x)] =
+            place.x +
+            static_cast<int>((static_cast<long long>(x) * place.width * 2 + EMULATED_WIDTH - 1) /
+                             (2LL * EMULATED_WIDTH));
+    }
+    for (int y = 0; y <= EMULATED_HEIGHT; ++y) {
+        Screen.rowStart[std::size_t(y)] =
+            place.y +
+            static_cast<int>((static_cast<long long>(y) * place.height * 2 + EMULATED_HEIGHT - 1) /
+                             (2LL * EMULATED_HEIGHT));
+    }
+    Screen.rowPixels.assign(std::size_t(place.width), 0);
+}
+
+// A new surface (the first, or one after a size change): bars drawn once, every row anew.
+bool TakeSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(Screen.window);
+    if (surface == nullptr) {
+        static bool reported = false;
+        SdlReportErrorOnce(reported, "getting the window's surface");
+        Screen.surface = nullptr;
+        return false;
+    }
+    if (surface == Screen.surface && surface->w == Screen.width && surface->h == Screen.height) {
+        return true;
+    }
+    Screen.surface = surface;
+    Screen.width = surface->w;
+    Screen.height = surface->h;
+    Screen.place = PlacePicture(surface->w, surface->h);
+    MapBlocks();
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Screen.everything = true;
+    Screen.wholeWindow = true;
+    return true;
+}
+
+void RebuildPixelTable(const unsigned char* palette) {
+    for (std::size_t i = 0; i < 256; ++i) {
+        Screen.pixels[i] = SDL_MapRGB(Screen.surface->format, palette[3 * i], palette[3 * i + 1],
+                                      palette[3 * i + 2]);
+    }
+}
+
+// One game row into its block of window rows: converted once, copied to the others.
+void DrawRow(const unsigned char* indices, int y) {
+    auto* base = static_cast<unsigned char*>(Screen.surface->pixels);
+    int pitch = Screen.surface->pitch;
+    int top = Screen.rowStart[std::size_t(y)];
+    int bottom = Screen.rowStart[std::size_t(y) + 1];
+    if (top == bottom) {
+        return;
+    }
+    auto* first =
+        reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch) + Screen.place.x;
+    if (Screen.place.width == EMULATED_WIDTH) {
+        ConvertIndexedFrame(indices, EMULATED_WIDTH, Screen.pixels.data(), first, pitch,
+                            EMULATED_WIDTH, 1);
+    } else {
+        std::uint32_t* out = first;
+        for (int x = 0; x < EMULATED_WIDTH; ++x) {
+            std::uint32_t pixel = Screen.pixels[indices[x]];
+            int count = Screen.columnStart[std::size_t(x) + 1] - Screen.columnStart[std::size_t(x)];
+            for (int i = 0; i < count; ++i) {
+                *out++ = pixel;
+            }
+        }
+    }
+    std::size_t bytes = std::size_t(Screen.place.width) * 4;
+    for (int row = top + 1; row < bottom; ++row) {
+        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(Screen.place.x) * 4, first,
+                    bytes);
+    }
+}
+
+void AddBand(int firstRow, int endRow) {
+    SDL_Rect band = {Screen.place.x, Screen.rowStart[std::size_t(firstRow)], Screen.place.width,
+                     Screen.rowStart[std::size_t(endRow)] - Screen.rowStart[std::size_t(firstRow)]};
+    if (!Screen.bands.empty()) {
+        SDL_Rect& last = Screen.bands.back();
+        if (band.y - (last.y + last.h) <= BAND_GAP * (Screen.place.height / EMULATED_HEIGHT + 1)) {
+            last.h = band.y + band.h - last.y;
+            return;
+        }
+    }
+    Screen.bands.push_back(band);
+}
+
+} // namespace
+
+bool SurfaceScreenOpen(SDL_Window* window) {
+    SurfaceScreenClose();
+    // Without this SDL would make the surface a texture of a renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Screen.window = window;
+    if (!TakeSurface()) {
+        Screen.window = nullptr;
+        return false;
+    }
+    SDL_AddEventWatch(WatchWindow, nullptr);
+    return true;
+}
+
+void SurfaceScreenClose() {
+    if (Screen.window != nullptr) {
+        SDL_DelEventWatch(WatchWindow, nullptr);
+    }
+    Screen = SurfaceScreen{};
+}
+
+ScreenPlace SurfaceScreenPlace() {
+    return Screen.place;
+}
+
+void SurfaceScreenFrame(const EmulatedFrame& frame) {
+    if (Screen.window == nullptr || !TakeSurface()) {
+        return;
+    }
+    if (frame.paletteChanged) {
+        RebuildPixelTable(frame.palette);
+        Screen.everything = true;
+    }
+    if (SDL_MUSTLOCK(Screen.surface) && SDL_LockSurface(Screen.surface) != 0) {
+        static bool reported = false;
+        SdlReportErrorOnce(reported, "locking the window's surface");
+        return;
+    }
+    if (!Screen.pending) {
+        Screen.bands.clear();
+    }
+    int changedRows = 0;
+    int bandStart = -1;
+    for (int y = 0; y < EMULATED_HEIGHT; ++y) {
+        const unsigned char* row = frame.indices + std::ptrdiff_t(y) * frame.pitch;
+        unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * EMULATED_WIDTH;
+        bool changed = Screen.everything || std::memcmp(row, shown, EMULATED_WIDTH) != 0;
+        if (changed) {
+            std::memcpy(shown, row, EMULATED_WIDTH);
+            DrawRow(row, y);
+            changedRows += 1;
+            bandStart = bandStart < 0 ? y : bandStart;
+        } else if (bandStart >= 0) {
+            AddBand(bandStart, y);
+            bandStart = -1;
+        }
+    }
+    if (bandStart >= 0) {
+        AddBand(bandStart, EMULATED_HEIGHT);
+    }
+    if (SDL_MUSTLOCK(Screen.surface)) {
+        SDL_UnlockSurface(Screen.surface);
+    }
+    if (Screen.everything || changedRows > MOST_ROWS ||
+        static_cast<int>(Screen.bands.size()) > MAX_BANDS) {
+        Screen.wholeWindow = true;
+    }
+    Screen.everything = false;
+    Screen.pending = Screen.pending || changedRows > 0 || Screen.wholeWindow;
+}
+
+void SurfaceScreenPresent() {
+    if (Screen.window == nullptr || !Screen.pending) {
+        return;
+    }
+    int result = Screen.wholeWindow
+                     ? SDL_UpdateWindowSurface(Screen.window)
+                     : SDL_UpdateWindowSurfaceRects(Screen.window, Screen.bands.data(),
+                                                    static_cast<int>(Screen.bands.size()));
+    if (result != 0) {
+        static bool reported = false;
+        SdlReportErrorOnce(reported, "showing the window's surface");
+    }
+    Screen.pending = false;
+    Screen.wholeWindow = false;
+    Screen.bands.clear();
+}

@@ -1,0 +1,109 @@
+// Both present paths of the real program on screens of the game's size and of twice it: the
+// screen shows the headless frame of the same moment, each game pixel a block of window
+// pixels, with black bars where the shapes differ.
+#include "tests/e2e/e2e_support.h"
+#include "tests/golden/golden.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PresentCase {
+    const char* path;
+    int width, height;
+    // Where the 640 x 480 picture lies: its top-left corner and its scale.
+    int x, y, scale;
+};
+
+const PresentCase PresentCases[] = {
+    {"surface", 640, 480, 0, 0, 1},
+    {"renderer", 640, 480, 0, 0, 1},
+    {"surface", 1280, 1024, 0, 32, 2},
+    {"renderer", 1280, 1024, 0, 32, 2},
+};
+
+void PrintTo(const PresentCase& c, std::ostream* out) {
+    *out << c.path << " at " << c.width << "x" << c.height;
+}
+
+class PresentPaths : public ::testing::TestWithParam<PresentCase> {};
+
+// Screen pixels that differ from what they should show: rows 0 to 363 of the frame (above
+// the ground strips nothing depends on the frame number until the first enemy enters) and
+// the bars beside the picture.
+int Differences(const Screenshot& shot, const HeadlessFrame& frame, const PresentCase& c) {
+    int differences = 0;
+    for (int sy = 0; sy < c.height; ++sy) {
+        for (int sx = 0; sx < c.width; ++sx) {
+            int x = (sx - c.x) / c.scale;
+            int y = (sy - c.y) / c.scale;
+            bool picture = sx >= c.x && sy >= c.y && x < 640 && y < 480;
+            if (picture && y >= 364) {
+                continue;
+            }
+            std::uint32_t colour = 0;
+            if (picture) {
+                const unsigned char* rgb =
+                    &frame.palette[3 * frame.indices[std::size_t(y) * 640 + std::size_t(x)]];
+                colour = (std::uint32_t(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2];
+            }
+            differences += shot.at(sx, sy) == colour ? 0 : 1;
+        }
+    }
+    return differences;
+}
+
+TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
+    const PresentCase& c = GetParam();
+    VirtualScreen screen;
+    if (!screen.Start(c.width, c.height)) {
+        GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+    }
+    TempDirectory dir;
+    CopyDataDirectoryHere();
+    std::string gameDirectory = dir.path() + "/game";
+    fs::create_directory(gameDirectory);
+    for (const auto& entry : fs::directory_iterator(DataDirectory())) {
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), gameDirectory / entry.path().filename());
+        }
+    }
+    const std::vector<GoldenFrame> moment = {{3, "present-reference", ""}};
+    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
+    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+
+    std::string path = c.path;
+    std::string figures = dir.path() + "/figures";
+    GameProcess game(TEVROLIN_PROGRAM, gameDirectory, [path, figures] {
+        setenv("TEVROLIN_PRESENT", path.c_str(), 1);
+        setenv("TEVROLIN_MEASURE", figures.c_str(), 1);
+    });
+    ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
+    Sleep(0.3);
+    Xdotool("mousemove " + std::to_string(c.x + 320 * c.scale) + " " +
+            std::to_string(c.y + 240 * c.scale));
+    Sleep(0.3);
+    std::string name = "present-" + path + "-" + std::to_string(c.width);
+    Screenshot shot = TakeScreenshot(name, 0, 0, c.width, c.height);
+    ASSERT_EQ(shot.width, c.width) << "no screenshot";
+    EXPECT_EQ(Differences(shot, reference.frames[0], c), 0) << name;
+    EXPECT_EQ(ReadFileBytes(figures).rfind("path " + path, 0), 0u) << "the path that ran";
+    Xdotool("key Escape");
+    EXPECT_EQ(game.WaitForExit(10), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, PresentPaths, ::testing::ValuesIn(PresentCases),
+                         [](const ::testing::TestParamInfo<PresentCase>& info) {
+                             return std::string(info.param.path) + "At" +
+                                    std::to_string(info.param.width);
+                         });
+
+} // namespace
