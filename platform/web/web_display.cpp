@@ -76,6 +76,10 @@ const EmulatedBackend Backend = {
 
 } // namespace
 
+void WebResetDisplay() {
+    State = WebDisplayState{};
+}
+
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
     return EmulatedDirectDrawCreate(Backend, driver, object, outer);
 }

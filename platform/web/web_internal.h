@@ -27,6 +27,9 @@ void tevrolin_web_show_pointer(int show);
 void tevrolin_web_game_ended(int exitCode);
 }
 
+// Forgets what the display learnt of the page's animation frames, for a test to start anew.
+void WebResetDisplay();
+
 // The game window (null before CreateWindowExA) and whether it was destroyed.
 HWND WebWindow();
 bool WebWindowDestroyed();
