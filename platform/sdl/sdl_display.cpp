@@ -6,6 +6,7 @@
 #include "platform/emulated/emulated.h"
 #include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_measure.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_palette_convert.h"
@@ -30,6 +31,8 @@ struct SdlScreen {
     std::array<std::uint32_t, 256> pixels{};
     // Whether the frame flipped last is converted, ready to be presented.
     bool uploaded = false;
+    // Whether a frame has been shown since the screen opened.
+    bool shown = false;
 };
 
 SdlScreen Screen;
@@ -59,10 +62,7 @@ Uint32 TextureFormat(SDL_Renderer* renderer, SDL_Window* window) {
 }
 
 void GoFullScreen(SDL_Window* window) {
-    SdlCoverDisplay(window);
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SdlReportError("switching to full screen");
-    } else {
+    if (SdlEnterFullScreen(window)) {
         SDL_SetWindowGrab(window, SDL_TRUE);
     }
 }
@@ -160,6 +160,10 @@ void UploadFrame(const EmulatedFrame& frame) {
     Screen.uploaded = true;
 }
 
+void Present();
+
+// The first frame is shown at once rather than at its retrace: the screen shows nothing
+// before it, so the game is on screen a period sooner and nothing else changes.
 void FrameFlipped(const EmulatedFrame& frame) {
     Screen.uploaded = false;
     if (!Screen.open || SdlWindowDestroyed() || SdlDisplayLost()) {
@@ -168,10 +172,11 @@ void FrameFlipped(const EmulatedFrame& frame) {
     if (Screen.path == PresentPath::Surface) {
         SurfaceScreenFrame(frame);
         Screen.uploaded = true;
-        return;
-    }
-    if (Screen.texture != nullptr) {
+    } else if (Screen.texture != nullptr) {
         UploadFrame(frame);
+    }
+    if (Screen.uploaded && !Screen.shown) {
+        Present();
     }
 }
 
@@ -209,11 +214,9 @@ void PresentThroughRenderer() {
     SDL_RenderPresent(renderer);
 }
 
-void Retrace(bool flipped, int) {
-    if (!flipped || !Screen.uploaded) {
-        return;
-    }
+void Present() {
     Screen.uploaded = false;
+    Screen.shown = true;
     if (Screen.path == PresentPath::Surface) {
         SurfaceScreenPresent();
     } else {
@@ -221,6 +224,12 @@ void Retrace(bool flipped, int) {
     }
     SdlPresented();
     MeasurePresented();
+}
+
+void Retrace(bool flipped, int) {
+    if (flipped && Screen.uploaded) {
+        Present();
+    }
 }
 
 const EmulatedBackend Backend = {

@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_resources.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ void ReturnPointer(SDL_Window* window) {
     int windowX = 0, windowY = 0;
     SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
     SDL_WarpMouseInWindow(window, windowX, windowY);
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SdlInFullScreen(window)) {
         SDL_SetWindowGrab(window, SDL_TRUE);
     }
     Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
@@ -301,19 +302,6 @@ bool SdlWindowDestroyed() {
     return Window.destroyed;
 }
 
-// A window manager makes a full-screen window cover the screen; without one (a bare X
-// server) nothing would, so the window is moved and sized to the screen beforehand.
-void SdlCoverDisplay(SDL_Window* window) {
-    SDL_Rect bounds;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
-        SdlReportError("finding the screen's size");
-        return;
-    }
-    SDL_SetWindowPosition(window, bounds.x, bounds.y);
-    SDL_SetWindowSize(window, bounds.w, bounds.h);
-}
-
 // The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
 // grab held then drags it along with the window's edge) and taken again once the full
 // screen has its size.
@@ -322,18 +310,18 @@ void SdlToggleFullscreen() {
     if (window == nullptr) {
         return;
     }
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    bool full = SdlInFullScreen(window);
     PointerReturn back;
     back.pending = true;
     back.where = Return.pending ? Return.where : PointerNow(window);
     back.width = 640;
     back.height = 480;
     SDL_SetWindowGrab(window, SDL_FALSE);
+    bool switched = full ? SdlLeaveFullScreen(window) : SdlEnterFullScreen(window);
     if (!full) {
-        SdlCoverDisplay(window);
         SDL_GetWindowSize(window, &back.width, &back.height);
     }
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!switched) {
         SdlReportError("switching full screen");
         SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
         return;
@@ -411,8 +399,9 @@ BOOL UpdateWindow(HWND window) {
 
 int ShowCursor(BOOL show) {
     CursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE) < 0) {
+        SdlReportError("showing or hiding the pointer");
     }
     return CursorCount;
 }
@@ -464,7 +453,11 @@ BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     while (Queue.empty()) {
         SDL_Event event;
-        if (Window.window == nullptr || !SDL_WaitEvent(&event)) {
+        bool waited = Window.window != nullptr && SDL_WaitEvent(&event) != 0;
+        if (!waited) {
+            if (Window.window != nullptr) {
+                SdlReportError("waiting for the next event");
+            }
             *msg = MSG{};
             msg->message = WM_QUIT;
             return FALSE;

@@ -14,8 +14,6 @@ bool SdlNoDisplay();
 // from the desktop), after which it is only hidden, so the display can be released in order.
 bool SdlIsGameWindow(HWND window);
 bool SdlWindowDestroyed();
-// Moves and sizes the window to cover its screen, before it is made full screen.
-void SdlCoverDisplay(SDL_Window* window);
 // Switches between desktop full screen and a window (Alt+Enter).
 void SdlToggleFullscreen();
 // Frees the window and the icons loaded for it; at the program's end, after the display.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -21,6 +22,30 @@
 #include <unistd.h>
 
 extern char** environ;
+
+// Windows has neither POSIX signal actions, setenv nor /proc; there only the directory and
+// the environment are kept.
+#if defined(_WIN32)
+#define TEVROLIN_POSIX_PROCESS 0
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    _putenv_s(name.c_str(), value.c_str());
+}
+void UnsetVariable(const std::string& name) {
+    _putenv_s(name.c_str(), "");
+}
+} // namespace
+#else
+#define TEVROLIN_POSIX_PROCESS 1
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+void UnsetVariable(const std::string& name) {
+    unsetenv(name.c_str());
+}
+} // namespace
+#endif
 
 void ResetAllState() {
     HeadlessReset();
@@ -34,6 +59,8 @@ void ResetAllState() {
 }
 
 namespace {
+
+const char FRESH_STATE_LINE[] = "[ fresh    ] every test starts from the start values";
 
 struct Global {
     const char* name;
@@ -112,15 +139,16 @@ std::vector<std::string> Environment() {
 void RestoreEnvironment(const std::vector<std::string>& wanted) {
     for (const std::string& variable : Environment()) {
         if (!std::binary_search(wanted.begin(), wanted.end(), variable)) {
-            unsetenv(variable.substr(0, variable.find('=')).c_str());
+            UnsetVariable(variable.substr(0, variable.find('=')));
         }
     }
     for (const std::string& variable : wanted) {
         std::size_t equals = variable.find('=');
-        setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        SetVariable(variable.substr(0, equals), variable.substr(equals + 1));
     }
 }
 
+#if TEVROLIN_POSIX_PROCESS
 // The C library adds flags of its own when it sets a handler (std::system sets SIGINT's and
 // puts it back), so only the flags a program chooses are compared.
 bool SameAction(const struct sigaction& a, const struct sigaction& b) {
@@ -133,9 +161,12 @@ bool SameAction(const struct sigaction& a, const struct sigaction& b) {
                                           : a.sa_handler == b.sa_handler;
 }
 
+#endif
+
 // The process's open file descriptors and what each names; empty where /proc is missing.
 std::map<int, std::string> OpenFiles() {
     std::map<int, std::string> files;
+#if TEVROLIN_POSIX_PROCESS
     DIR* listing = opendir("/proc/self/fd");
     if (listing == nullptr) {
         return files;
@@ -151,6 +182,7 @@ std::map<int, std::string> OpenFiles() {
         files[fd] = length >= 0 ? std::string(target.data(), std::size_t(length)) : "?";
     }
     closedir(listing);
+#endif
     return files;
 }
 
@@ -160,19 +192,23 @@ struct ProcessState {
     std::map<int, std::string> files;
     std::string directory;
     std::vector<std::string> environment;
+#if TEVROLIN_POSIX_PROCESS
     std::vector<struct sigaction> actions;
     sigset_t blocked;
+#endif
 
     static ProcessState Now() {
         ProcessState state;
         state.files = OpenFiles();
         state.directory = WorkingDirectory();
         state.environment = Environment();
+#if TEVROLIN_POSIX_PROCESS
         state.actions.resize(NSIG);
         for (int signal = 1; signal < NSIG; ++signal) {
             sigaction(signal, nullptr, &state.actions[std::size_t(signal)]);
         }
         sigprocmask(SIG_SETMASK, nullptr, &state.blocked);
+#endif
         return state;
     }
 
@@ -196,6 +232,7 @@ struct ProcessState {
             changed.push_back("the environment changed");
             RestoreEnvironment(before.environment);
         }
+#if TEVROLIN_POSIX_PROCESS
         for (int signal = 1; signal < NSIG; ++signal) {
             const struct sigaction& was = before.actions[std::size_t(signal)];
             if (!SameAction(actions[std::size_t(signal)], was)) {
@@ -210,11 +247,17 @@ struct ProcessState {
                 break;
             }
         }
+#endif
         return changed;
     }
 };
 
 class FreshStateListener : public ::testing::EmptyTestEventListener {
+    // scripts/test-whole looks for this line to know that a program runs through this main.
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        std::printf("%s\n", FRESH_STATE_LINE);
+    }
+
     void OnTestStart(const ::testing::TestInfo&) override {
         ResetAllState();
         for (const std::string& name : GlobalsOffTheirStartValues()) {
