@@ -224,6 +224,18 @@ function withoutFigures(line) {
 
 async function run() {
   const browser = startChromium();
+  // Stopped from outside (the script's time limit), the test still takes Chromium with it.
+  for (const signal of ['SIGTERM', 'SIGINT']) {
+    process.on(signal, () => {
+      const done = () => {
+        fs.rmSync(browser.profile, { recursive: true, force: true });
+        process.exit(1);
+      };
+      browser.child.on('exit', () => setTimeout(done, 200));
+      setTimeout(done, 3000);
+      browser.child.kill('SIGKILL');
+    });
+  }
   let tools;
   try {
     tools = await connect(browser);
@@ -460,12 +472,28 @@ async function run() {
     await check(link, 'the page offers the report for download');
   } finally {
     if (tools) {
+      await Promise.race([tools.send('Browser.close').catch(() => null), sleep(2000)]);
       tools.socket.close();
     }
-    browser.child.kill('SIGTERM');
-    await sleep(300);
-    fs.rmSync(browser.profile, { recursive: true, force: true });
+    await stopChromium(browser);
   }
+}
+
+// Chromium asked to close, then told to, then killed, so that none is left behind.
+async function stopChromium(browser) {
+  const exited = () => browser.child.exitCode !== null || browser.child.signalCode !== null;
+  for (const [signal, waitMs] of [[null, 3000], ['SIGTERM', 5000], ['SIGKILL', 5000]]) {
+    if (exited()) {
+      break;
+    }
+    if (signal) {
+      browser.child.kill(signal);
+    }
+    for (let t = 0; t < waitMs && !exited(); t += 50) {
+      await sleep(50);
+    }
+  }
+  fs.rmSync(browser.profile, { recursive: true, force: true });
 }
 
 run().then(() => {
