@@ -8,8 +8,8 @@ bool Failed(const char* line) {
     return false;
 }
 
-// Steps 1 to 7 of the set-up: the objects, the mode and the pitch. False after a failure,
-// which has then been logged.
+// The objects, the mode and the pitch: everything the set-up makes before the back buffer's
+// first lock. False after a failure, which has then been logged.
 bool CreateDisplay() {
     if (DirectDrawCreate(nullptr, &DirectDrawObject, nullptr) != DD_OK) {
         DirectDrawObject = nullptr;

@@ -13,22 +13,6 @@ namespace {
 // figures; beyond it a message is cut, never in the middle of a two-byte character.
 constexpr int MESSAGE_BUFFER_SIZE = 1024;
 
-} // namespace
-
-void CutAtCharacter(char* text, int limit) {
-    int i = 0;
-    while (i < limit) {
-        bool lead = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
-        if (lead && i + 1 >= limit) {
-            break;
-        }
-        i += lead ? 2 : 1;
-    }
-    text[i] = '\0';
-}
-
-namespace {
-
 PlatformOutput* Report;
 bool ReportFailed;
 
@@ -54,6 +38,18 @@ bool OpenReport(bool fresh) {
 }
 
 } // namespace
+
+void CutAtCharacter(char* text, int limit) {
+    int i = 0;
+    while (i < limit) {
+        bool lead = (static_cast<unsigned char>(text[i]) & 0x80) != 0;
+        if (lead && i + 1 >= limit) {
+            break;
+        }
+        i += lead ? 2 : 1;
+    }
+    text[i] = '\0';
+}
 
 // CR LF are written here, so the file is the same on every system.
 void LogLine(const char* text) {

@@ -15,16 +15,22 @@ struct FlagName {
 
 std::string Flags(DWORD flags, std::initializer_list<FlagName> names) {
     std::string text;
+    auto add = [&text](const char* name) {
+        if (!text.empty()) {
+            text += '|';
+        }
+        text += name;
+    };
     for (const FlagName& n : names) {
         if ((flags & n.bit) != 0) {
-            text += (text.empty() ? "" : "|") + std::string(n.name);
+            add(n.name);
             flags &= ~n.bit;
         }
     }
     if (flags != 0) {
         char rest[16];
         std::snprintf(rest, sizeof rest, "0x%X", static_cast<unsigned>(flags));
-        text += (text.empty() ? "" : "|") + std::string(rest);
+        add(rest);
     }
     return text.empty() ? "0" : text;
 }

@@ -31,8 +31,12 @@ std::string Text(LPCSTR s) {
     if (s == nullptr) {
         return "null";
     }
+    // Appended rather than prefixed: g++ 12 at -O3 takes a prefix to a temporary for an
+    // overlapping copy (a false -Wrestrict).
     if (reinterpret_cast<std::uintptr_t>(s) < 0x10000) {
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(s));
+        std::string number = "#";
+        number += std::to_string(reinterpret_cast<std::uintptr_t>(s));
+        return number;
     }
     return std::string("\"") + s + "\"";
 }

@@ -399,8 +399,9 @@ BOOL UpdateWindow(HWND window) {
 
 int ShowCursor(BOOL show) {
     CursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE) < 0) {
+        SdlReportError("showing or hiding the pointer");
     }
     return CursorCount;
 }
@@ -452,7 +453,11 @@ BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     while (Queue.empty()) {
         SDL_Event event;
-        if (Window.window == nullptr || !SDL_WaitEvent(&event)) {
+        bool waited = Window.window != nullptr && SDL_WaitEvent(&event) != 0;
+        if (!waited) {
+            if (Window.window != nullptr) {
+                SdlReportError("waiting for the next event");
+            }
             *msg = MSG{};
             msg->message = WM_QUIT;
             return FALSE;

@@ -110,6 +110,20 @@ void HoldPointer(bool hold) {
     ClipCursor(&area);
 }
 
+// The system lets the pointer go when another window comes up or the desktop changes, so the
+// hold is renewed at every frame while the game's window is in front.
+void RenewPointerHold() {
+    if (GetForegroundWindow() != Window.handle) {
+        return;
+    }
+    RECT area = Window.view;
+    MapWindowPoints(Window.handle, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    RECT held{};
+    if (!GetClipCursor(&held) || !EqualRect(&held, &area)) {
+        ClipCursor(&area);
+    }
+}
+
 void SetFullScreen(bool fullScreen) {
     HWND w = Window.handle;
     if (fullScreen) {
@@ -339,4 +353,5 @@ void GdiPresent() {
         Draw(dc, false);
         ReleaseDC(Window.handle, dc);
     }
+    RenewPointerHold();
 }

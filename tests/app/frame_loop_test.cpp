@@ -51,7 +51,7 @@ TEST_F(FrameLoopTest, HoldingEscDoesNotEnd) {
     EXPECT_EQ(FrameCount, 1.0);
 }
 
-TEST_F(FrameLoopTest, WindowSetUpAsSpecified) {
+TEST_F(FrameLoopTest, WindowIsAPopupOfTheGameClassWithIconCursorAndNoPointer) {
     HeadlessCloseWindow();
     RunWinMain();
     const auto& calls = HeadlessCallLog();

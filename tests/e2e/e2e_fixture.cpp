@@ -11,8 +11,8 @@
 
 namespace fs = std::filesystem;
 
-bool RealProgramTest::StartScreenAndReference() {
-    if (!screen.Start()) {
+bool RealProgramTest::StartScreenAndReference(int width, int height) {
+    if (!screen.Start(width, height)) {
         return false;
     }
     // The current directory holds a reference copy of the data that this process loads

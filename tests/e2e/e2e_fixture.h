@@ -16,7 +16,7 @@ class RealProgramTest : public ::testing::Test {
 protected:
     // Starts the X server and loads the data with the game's own code in a reference copy;
     // false when no X server can be started. The program then runs in gameDirectory.
-    bool StartScreenAndReference();
+    bool StartScreenAndReference(int width = 640, int height = 480);
     // Copies the regular files of a directory (a data directory, an unpacked package) into
     // gameDirectory.
     void CopyIntoGame(const std::string& from) const;

@@ -1,9 +1,11 @@
 // Shared by the image fuzz targets: a store as new for each input, the report kept from growing,
-// and every stored frame drawn at positions that cut it at each edge.
+// and every stored frame drawn at positions that cut it at each edge, by both ways of finding
+// its opaque pixels, which must give the same screen.
 #pragma once
 
 #include "images/image_store.h"
 #include "images/sprite.h"
+#include "images/sprite_paths.h"
 #include "report/report.h"
 #include "tests/support/test_screen.h"
 
@@ -58,18 +60,28 @@ inline TestScreen& Screen() {
     return screen;
 }
 
+// The same draws again through the portable way of finding opaque pixels.
+inline TestScreen& PortableScreen() {
+    static TestScreen screen(704);
+    return screen;
+}
+
 // Whole, cut at the left and top, cut at the right and bottom, and far off the screen.
 inline void DrawAt(int frame, int positionCount = 5) {
-    Screen();
     static const int positions[][2] = {{-17, -5}, {630, 470}, {0, 0}, {300, 200}, {-1000, 3}};
+    PortableScreen().makeCurrent();
+    for (int i = 0; i < positionCount; ++i) {
+        DrawSpritePortable(positions[i][0], positions[i][1], frame);
+    }
+    Screen().makeCurrent();
     for (int i = 0; i < positionCount; ++i) {
         DrawSprite(positions[i][0], positions[i][1], frame);
     }
 }
 
-// Nothing may be drawn into the bytes right of column 639.
+// Nothing may be drawn into the bytes right of column 639, and both ways drew the same.
 inline void CheckPadding() {
-    if (!Screen().paddingUntouched()) {
+    if (!Screen().paddingUntouched() || Screen().bytes() != PortableScreen().bytes()) {
         __builtin_trap();
     }
 }

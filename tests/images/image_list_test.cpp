@@ -3,6 +3,7 @@
 #include "tests/images/fixtures.h"
 #include "tests/support/test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,8 +100,8 @@ TEST_F(ImageListTest, MissingListGivesOneFailureLine) {
 }
 
 TEST_F(ImageListTest, DirectoriesInPlaceOfFilesLoadNothing) {
-    ASSERT_EQ(mkdir("listdir", 0755), 0);
-    ASSERT_EQ(mkdir("dir.ani", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("listdir"));
+    ASSERT_TRUE(std::filesystem::create_directory("dir.ani"));
     LoadImageList("listdir");
     WriteFileBytes("list.txt", "0 dir.ani\r\n");
     LoadImageList("list.txt");

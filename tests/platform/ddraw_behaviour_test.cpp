@@ -4,9 +4,11 @@
 // that the same table can run against another implementation of the interfaces.
 #include "tests/platform/ddraw_harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,8 +65,9 @@ enum class Effect {
 };
 
 // Game: the game relies on the answer. Api: a call the game does not make this way, answered
-// as the interface documents it. Emulated: a call through a released object, which only the
-// emulation answers; elsewhere it would touch freed memory.
+// as the interface documents it. Emulated: a call through a released object or with a null
+// out-pointer, which only the emulation answers; elsewhere it may touch freed memory or
+// write through the null pointer.
 enum class Kind { Game, Api, Emulated };
 
 struct Case {
@@ -331,7 +334,7 @@ constexpr long GONE = 0;
 const Case CASES[] = {
     // name                                 state                  call                          answer                             effect                  kind
     {"Create",                              State::Fresh,          Op::Create,                   OK,                                Effect::ObjectMade,     Kind::Game},
-    {"CreateWithoutPointer",                State::Fresh,          Op::CreateWithoutPointer,     DDERR_INVALIDPARAMS,               Effect::None,           Kind::Api},
+    {"CreateWithoutPointer",                State::Fresh,          Op::CreateWithoutPointer,     DDERR_INVALIDPARAMS,               Effect::None,           Kind::Emulated},
     {"SetExclusive",                        State::Created,        Op::SetExclusive,             OK,                                Effect::None,           Kind::Game},
     {"SetExclusiveWithoutWindow",           State::Created,        Op::SetExclusiveWithoutWindow, DDERR_INVALIDPARAMS,              Effect::None,           Kind::Api},
     {"SetModeWithoutLevel",                 State::Created,        Op::SetMode,                  DDERR_NOCOOPERATIVELEVELSET,       Effect::None,           Kind::Api},

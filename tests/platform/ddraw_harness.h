@@ -13,7 +13,8 @@ void HarnessStart();
 HWND HarnessWindow();
 // Whether this is the emulated DirectDraw, which answers every case as the table says. A
 // system's own must agree where the game relies on the answer; elsewhere a difference is
-// printed, not failed, and calls through released objects are not made at all.
+// printed, not failed, and calls through released objects or null out-pointers are not
+// made at all.
 bool HarnessIsEmulation();
 // Makes the flip chain's memory lost, as when another program takes the screen.
 bool HarnessLoseSurfaces();

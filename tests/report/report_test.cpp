@@ -49,6 +49,20 @@ TEST_F(ReportTest, LongMessagesAreWrittenWhole) {
     EXPECT_EQ(ReadReport(), ninetyNine + "\r\n" + long300 + "|end\r\n");
 }
 
+// A text longer than one write takes goes out in pieces: a line break on either side of a
+// piece's end still becomes CR LF, and nothing is lost or doubled.
+TEST_F(ReportTest, TextsLongerThanOneWriteArriveWhole) {
+    for (std::size_t breakAt : {2045u, 2046u, 2047u, 2048u, 4100u}) {
+        SCOPED_TRACE(breakAt);
+        StartReport();
+        std::string text(5000, 'w');
+        text[breakAt] = '\n';
+        LogLine(text.c_str());
+        std::string expected = text.substr(0, breakAt) + "\r\n" + text.substr(breakAt + 1) + "\r\n";
+        EXPECT_EQ(ReadReport(), expected);
+    }
+}
+
 TEST_F(ReportTest, OversizedMessageIsCutOnACharacterBoundary) {
     // 1022 ASCII bytes then a two-byte character: it does not fit and is not split.
     std::string text(1022, 'z');

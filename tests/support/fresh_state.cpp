@@ -13,12 +13,39 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 extern char** environ;
+
+// Windows has neither POSIX signal actions, setenv nor /proc; there only the directory and
+// the environment are kept.
+#if defined(_WIN32)
+#define TEVROLIN_POSIX_PROCESS 0
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    _putenv_s(name.c_str(), value.c_str());
+}
+void UnsetVariable(const std::string& name) {
+    _putenv_s(name.c_str(), "");
+}
+} // namespace
+#else
+#define TEVROLIN_POSIX_PROCESS 1
+namespace {
+void SetVariable(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+void UnsetVariable(const std::string& name) {
+    unsetenv(name.c_str());
+}
+} // namespace
+#endif
 
 void ResetAllState() {
     HeadlessReset();
@@ -32,6 +59,8 @@ void ResetAllState() {
 }
 
 namespace {
+
+const char FRESH_STATE_LINE[] = "[ fresh    ] every test starts from the start values";
 
 struct Global {
     const char* name;
@@ -110,15 +139,16 @@ std::vector<std::string> Environment() {
 void RestoreEnvironment(const std::vector<std::string>& wanted) {
     for (const std::string& variable : Environment()) {
         if (!std::binary_search(wanted.begin(), wanted.end(), variable)) {
-            unsetenv(variable.substr(0, variable.find('=')).c_str());
+            UnsetVariable(variable.substr(0, variable.find('=')));
         }
     }
     for (const std::string& variable : wanted) {
         std::size_t equals = variable.find('=');
-        setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        SetVariable(variable.substr(0, equals), variable.substr(equals + 1));
     }
 }
 
+#if TEVROLIN_POSIX_PROCESS
 // The C library adds flags of its own when it sets a handler (std::system sets SIGINT's and
 // puts it back), so only the flags a program chooses are compared.
 bool SameAction(const struct sigaction& a, const struct sigaction& b) {
@@ -131,58 +161,103 @@ bool SameAction(const struct sigaction& a, const struct sigaction& b) {
                                           : a.sa_handler == b.sa_handler;
 }
 
+#endif
+
+// The process's open file descriptors and what each names; empty where /proc is missing.
+std::map<int, std::string> OpenFiles() {
+    std::map<int, std::string> files;
+#if TEVROLIN_POSIX_PROCESS
+    DIR* listing = opendir("/proc/self/fd");
+    if (listing == nullptr) {
+        return files;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] == '.' || fd == dirfd(listing)) {
+            continue;
+        }
+        std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        std::vector<char> target(4096);
+        ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+        files[fd] = length >= 0 ? std::string(target.data(), std::size_t(length)) : "?";
+    }
+    closedir(listing);
+#endif
+    return files;
+}
+
 // What a test may change in the process and must put back: where it runs, its environment,
-// its signal handlers and its blocked signals.
+// its signal handlers, its blocked signals and its open files.
 struct ProcessState {
+    std::map<int, std::string> files;
     std::string directory;
     std::vector<std::string> environment;
+#if TEVROLIN_POSIX_PROCESS
     std::vector<struct sigaction> actions;
     sigset_t blocked;
+#endif
 
     static ProcessState Now() {
         ProcessState state;
+        state.files = OpenFiles();
         state.directory = WorkingDirectory();
         state.environment = Environment();
+#if TEVROLIN_POSIX_PROCESS
         state.actions.resize(NSIG);
         for (int signal = 1; signal < NSIG; ++signal) {
             sigaction(signal, nullptr, &state.actions[std::size_t(signal)]);
         }
         sigprocmask(SIG_SETMASK, nullptr, &state.blocked);
+#endif
         return state;
     }
 
-    // Names what differs from before, and puts it back.
+    // Says what differs from before, and puts it back.
     std::vector<std::string> RestoreFrom(const ProcessState& before) const {
         std::vector<std::string> changed;
+        for (const auto& [fd, name] : files) {
+            auto was = before.files.find(fd);
+            if (was == before.files.end() || was->second != name) {
+                changed.push_back("file " + std::to_string(fd) + " (" + name + ") open");
+                close(fd);
+            }
+        }
         if (directory != before.directory) {
-            changed.push_back("the working directory (" + directory + ")");
+            changed.push_back("the working directory changed (" + directory + ")");
             if (chdir(before.directory.c_str()) != 0) {
-                changed.push_back("and it cannot be put back");
+                changed.push_back("the working directory where it cannot be put back");
             }
         }
         if (environment != before.environment) {
-            changed.push_back("the environment");
+            changed.push_back("the environment changed");
             RestoreEnvironment(before.environment);
         }
+#if TEVROLIN_POSIX_PROCESS
         for (int signal = 1; signal < NSIG; ++signal) {
             const struct sigaction& was = before.actions[std::size_t(signal)];
             if (!SameAction(actions[std::size_t(signal)], was)) {
-                changed.push_back("the handler of signal " + std::to_string(signal));
+                changed.push_back("the handler of signal " + std::to_string(signal) + " changed");
                 sigaction(signal, &was, nullptr);
             }
         }
         for (int signal = 1; signal < NSIG; ++signal) {
             if (sigismember(&blocked, signal) != sigismember(&before.blocked, signal)) {
-                changed.push_back("the blocked signals");
+                changed.push_back("the blocked signals changed");
                 sigprocmask(SIG_SETMASK, &before.blocked, nullptr);
                 break;
             }
         }
+#endif
         return changed;
     }
 };
 
 class FreshStateListener : public ::testing::EmptyTestEventListener {
+    // scripts/test-whole looks for this line to know that a program runs through this main.
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        std::printf("%s\n", FRESH_STATE_LINE);
+    }
+
     void OnTestStart(const ::testing::TestInfo&) override {
         ResetAllState();
         for (const std::string& name : GlobalsOffTheirStartValues()) {
@@ -192,8 +267,11 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // The report and the backend hold files open between calls by design; their resets
+        // close them, and whatever is still open then was left open by the test.
+        ResetAllState();
         for (const std::string& what : ProcessState::Now().RestoreFrom(before_)) {
-            ADD_FAILURE() << "the test left " << what << " changed";
+            ADD_FAILURE() << "the test left " << what;
         }
     }
 

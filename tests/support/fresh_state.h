@@ -1,6 +1,7 @@
 // Every test starts from the globals of a fresh process: the game's subsystems and the
 // headless backend are put back to their start values before each test, and a test that
-// leaves the working directory, the environment or a signal handler changed fails.
+// leaves the working directory, the environment or a signal handler changed, or a file open,
+// fails.
 #pragma once
 
 #include <string>

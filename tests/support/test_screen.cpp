@@ -6,10 +6,14 @@
 
 TestScreen::TestScreen(int pitch, unsigned char fill)
     : pitch_(pitch), fill_(fill), bytes_(std::size_t(pitch) * 480, fill) {
+    makeCurrent();
+}
+
+void TestScreen::makeCurrent() {
     BackBits = bytes_.data();
-    Pitch = pitch;
+    Pitch = pitch_;
     for (int y = 0; y < 480; ++y) {
-        RowOffset[y] = y * pitch;
+        RowOffset[y] = y * pitch_;
     }
 }
 

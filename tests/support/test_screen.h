@@ -13,6 +13,8 @@ public:
     TestScreen(const TestScreen&) = delete;
     TestScreen& operator=(const TestScreen&) = delete;
 
+    // Points BackBits, Pitch and RowOffset at this screen again (after another took them).
+    void makeCurrent();
     unsigned char at(int x, int y) const { return bytes_[std::size_t(y * pitch_ + x)]; }
     // The bytes between column 639 and the end of each row, which no drawing may touch.
     bool paddingUntouched() const;

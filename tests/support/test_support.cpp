@@ -17,13 +17,36 @@
 
 namespace fs = std::filesystem;
 
-TempDirectory::TempDirectory() {
-    previous_ = fs::current_path().string();
+namespace {
+
+// A new directory of a name no other test has, under the system's temporary directory.
+std::string MakeTemporaryDirectory() {
+#if defined(_WIN32)
+    // Windows has no mkdtemp: a directory is made under a fresh name until one is new.
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        fs::path path = fs::temp_directory_path() / ("tevrolin-test-" + std::to_string(_getpid()) +
+                                                     "-" + std::to_string(++counter));
+        std::error_code error;
+        if (fs::create_directory(path, error)) {
+            return path.string();
+        }
+    }
+    throw std::runtime_error("cannot make a temporary directory");
+#else
     std::string pattern = (fs::temp_directory_path() / "tevrolin-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary directory");
     }
-    path_ = pattern;
+    return pattern;
+#endif
+}
+
+} // namespace
+
+TempDirectory::TempDirectory() {
+    previous_ = fs::current_path().string();
+    path_ = MakeTemporaryDirectory();
     // The report stays open between lines; a new directory gets a report of its own.
     CloseReport();
     fs::current_path(path_);
@@ -53,18 +76,28 @@ std::string Utf8(const std::string& cp949) {
     return utf8;
 }
 
+namespace {
+
+// The UTF-8 bytes as a path: Windows spells it in UTF-16, where a plain string would be read
+// in the system's code page.
+fs::path NativePath(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool NativeFileExists(const std::string& path) {
-    return fs::exists(path);
+    return fs::exists(NativePath(path));
 }
 
 std::string ReadReport() {

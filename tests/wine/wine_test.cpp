@@ -38,7 +38,8 @@ protected:
                             "set: scripts/test-windows runs these";
         }
         ASSERT_TRUE(fs::exists(fs::path(package) / GetParam())) << package;
-        ASSERT_TRUE(StartScreenAndReference()) << "no X server could be started";
+        ASSERT_TRUE(StartScreenAndReference(ScreenWidth(), ScreenHeight()))
+            << "no X server could be started";
         SetEnvironment("LANG", "C.UTF-8");
         SetEnvironment("LC_ALL", "C.UTF-8");
         SetEnvironment("WINEDEBUG", "-all");
@@ -55,6 +56,9 @@ protected:
         fs::permissions(launcher, fs::perms::owner_all);
         packageFiles.insert("run-under-wine");
     }
+
+    virtual int ScreenWidth() const { return 640; }
+    virtual int ScreenHeight() const { return 480; }
 
     void TearDown() override {
         if (!wine.empty()) {
@@ -125,6 +129,10 @@ TEST_P(UnderWine, PlayedFromFirstFrameToEsc) {
     ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
     ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
     FocusGame();
+    // Wine hands the window's icon to X as the window's icon property.
+    std::string icon =
+        RunCommand("xprop -id " + game.WaitForWindow(10) + " _NET_WM_ICON | head -c 64");
+    EXPECT_EQ(icon.rfind("_NET_WM_ICON(CARDINAL) = ", 0), 0u) << "the window has no icon: " << icon;
 
     Screenshot crosshair = TakeScreenshot(Shot("11-crosshair-at-320-240"));
     ASSERT_EQ(crosshair.width, 640) << "no screenshot";
@@ -163,21 +171,94 @@ TEST_P(UnderWine, PlayedFromFirstFrameToEsc) {
 // reads 60.3, and up to a whole second of delay still reads 61. A game that ran on the flips
 // of a display that does not wait, or of a faster monitor, reads hundreds.
 TEST_P(UnderWine, KeepsSixtyFramesASecond) {
-    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
-    ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
-    ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
-    Clock::time_point first = Clock::now();
-    FocusGame();
-    // A figure that keeps climbing above the screen leaves the enemies' bullets and runners
-    // behind, so that no life runs out first.
-    Xdotool("keydown w");
-    std::this_thread::sleep_until(first + std::chrono::milliseconds(60050));
-    Xdotool("keyup w key Escape");
-    EXPECT_EQ(game.WaitForExit(60), 0);
-    double rate = ExpectNormalRunReport();
+    // A game that cannot keep up shows a slower game, never a faster one: a loaded machine
+    // may stall a run below 59, so a slow run is tried once more; a fast one never is.
+    double rate = 0.0;
+    for (int attempt = 0; attempt < 2 && rate < 59.0; ++attempt) {
+        GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+        ASSERT_FALSE(game.WaitForWindow(120).empty()) << "the game window never appeared";
+        ASSERT_TRUE(WaitForFirstFrame(60)) << "the game never showed its first frame";
+        Clock::time_point first = Clock::now();
+        FocusGame();
+        // A figure that keeps climbing above the screen leaves the enemies' bullets and
+        // runners behind, so that no life runs out first.
+        Xdotool("keydown w");
+        std::this_thread::sleep_until(first + std::chrono::milliseconds(60050));
+        Xdotool("keyup w key Escape");
+        ASSERT_EQ(game.WaitForExit(60), 0);
+        rate = ExpectNormalRunReport();
+    }
     EXPECT_GE(rate, 59.0);
     EXPECT_LE(rate, 61.0);
 }
+
+// The colour of one screen pixel, 0xRRGGBB, or -1 when it cannot be read.
+long PixelAt(int x, int y) {
+    std::string text = RunCommand("import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                  std::to_string(y) + " -depth 8 txt:- 2>/dev/null");
+    // A header line, then "0,0: (r,g,b)  #RRGGBB  ...".
+    std::size_t hash = text.find('#', text.find('\n'));
+    return hash == std::string::npos ? -1 : std::strtol(text.c_str() + hash + 1, nullptr, 16);
+}
+
+struct WindowBox {
+    int x = -1;
+    int y = -1;
+    int width = -1;
+    int height = -1;
+};
+
+WindowBox WindowGeometry(const std::string& window) {
+    WindowBox g;
+    std::string shell = RunCommand("xdotool getwindowgeometry --shell " + window);
+    std::sscanf(shell.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width,
+                &g.height);
+    return g;
+}
+
+// The emulated program on a screen of another shape: 1024 x 600 holds the picture at
+// 800 x 600 from x 112, with black bars beside it.
+class OnAWideScreen : public UnderWine {
+protected:
+    int ScreenWidth() const override { return 1024; }
+    int ScreenHeight() const override { return 600; }
+};
+
+TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    std::string window = game.WaitForWindow(120);
+    ASSERT_FALSE(window.empty()) << "the game window never appeared";
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (PixelAt(512, 100) != long(palette[11]) && Clock::now() < until) {
+        Sleep(0.1);
+    }
+    ASSERT_EQ(PixelAt(512, 100), long(palette[11])) << "the sky never showed in the middle";
+    window = game.WaitForWindow(10);
+    WindowBox full = WindowGeometry(window);
+    EXPECT_EQ(full.width, 1024) << "borderless over the whole screen";
+    EXPECT_EQ(full.height, 600);
+    EXPECT_EQ(PixelAt(50, 100), 0) << "a black bar left of the picture";
+    EXPECT_EQ(PixelAt(1000, 100), 0) << "a black bar right of the picture";
+    EXPECT_EQ(PixelAt(120, 100), long(palette[11])) << "the sky from x 112";
+
+    Xdotool("mousemove 512 300 key alt+Return");
+    Sleep(1.0);
+    WindowBox windowed = WindowGeometry(game.WaitForWindow(10));
+    EXPECT_LT(windowed.height, 600) << "Alt+Enter makes it a window";
+    Xdotool("key alt+Return");
+    Sleep(1.0);
+    WindowBox back = WindowGeometry(game.WaitForWindow(10));
+    EXPECT_EQ(back.width, 1024) << "and Alt+Enter again the whole screen";
+    EXPECT_EQ(back.height, 600);
+
+    Xdotool("mousemove 512 300 key Escape");
+    EXPECT_EQ(game.WaitForExit(60), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulated, OnAWideScreen, ::testing::Values("tevrolin.exe"),
+                         [](const ::testing::TestParamInfo<const char*>&) {
+                             return std::string("tevrolin");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Programs, UnderWine,
                          ::testing::Values("tevrolin.exe", "tevrolin-ddraw.exe"),

@@ -1,0 +1,334 @@
+// The page around the game: the canvas scaled to the window, the keys and the pointer as the
+// window's messages, the clock, full screen, and the report once the game has ended.
+'use strict';
+
+(function () {
+  var WIDTH = 640;
+  var HEIGHT = 480;
+  var WM_CLOSE = 0x0010;
+  var WM_KEYDOWN = 0x0100;
+  var WM_KEYUP = 0x0101;
+  var WM_SYSKEYDOWN = 0x0104;
+  var WM_SYSKEYUP = 0x0105;
+  var WM_MOUSEMOVE = 0x0200;
+  var WM_LBUTTONDOWN = 0x0201;
+  var WM_LBUTTONUP = 0x0202;
+  var WM_RBUTTONDOWN = 0x0204;
+  var WM_RBUTTONUP = 0x0205;
+  var REPORT_PATH = '/data/보고서.txt';
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var picture = context.createImageData(WIDTH, HEIGHT);
+  var pixels = new Uint32Array(picture.data.buffer);
+  var colours = new Uint32Array(256);
+  var queue = [];
+  var pointer = { x: 0, y: 0, fx: 0, fy: 0 };
+
+  // The presented frames: counted, and the first few kept for a test to read back.
+  var game = {
+    frames: 0,
+    presentTimes: [],
+    keptFrames: [],
+    // The last messages the page sent the game, for a test to read.
+    posted: [],
+    keep: +(new URLSearchParams(location.search).get('keep') || 0),
+    ended: false,
+    exitCode: null,
+    report: null,
+  };
+  window.tevrolinGame = game;
+
+  // The same virtual-key codes as the desktop program: letters and digits are their capital
+  // ASCII codes.
+  var NAMED_KEYS = {
+    Escape: 0x1b, Enter: 0x0d, NumpadEnter: 0x0d, Space: 0x20, Tab: 0x09, Backspace: 0x08,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    ShiftLeft: 0x10, ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11,
+    AltLeft: 0x12, AltRight: 0x12,
+  };
+
+  function virtualKey(code) {
+    var m = /^Key([A-Z])$/.exec(code) || /^Digit([0-9])$/.exec(code);
+    if (m) {
+      return m[1].charCodeAt(0);
+    }
+    m = /^F([0-9]+)$/.exec(code);
+    if (m && +m[1] >= 1 && +m[1] <= 12) {
+      return 0x70 + (+m[1] - 1);
+    }
+    return NAMED_KEYS[code] || 0;
+  }
+
+  function post(message, wParam, lParam) {
+    var msg = [message, wParam >>> 0, lParam | 0];
+    queue.push(msg);
+    game.posted.push(msg);
+    if (game.posted.length > 64) {
+      game.posted.shift();
+    }
+  }
+
+  function position() {
+    return ((pointer.y << 16) | (pointer.x & 0xffff)) | 0;
+  }
+
+  // The clock stands still while the page is hidden or frozen, so the time away counts
+  // neither for the enemies' spawn timer nor in the report's running time.
+  var awaySince = document.hidden ? performance.now() : null;
+  var awayTotal = 0;
+  function leave() {
+    if (awaySince === null) {
+      awaySince = performance.now();
+    }
+  }
+  function comeBack() {
+    if (awaySince !== null && !document.hidden) {
+      awayTotal += performance.now() - awaySince;
+      awaySince = null;
+    }
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      leave();
+    } else {
+      comeBack();
+    }
+  });
+  document.addEventListener('freeze', leave);
+  document.addEventListener('resume', comeBack);
+  function now() {
+    var t = performance.now();
+    return t - awayTotal - (awaySince === null ? 0 : t - awaySince);
+  }
+  game.clock = now;
+
+  function isFullScreen() {
+    return document.fullscreenElement != null;
+  }
+  function toggleFullScreen() {
+    if (isFullScreen()) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      // In full screen the keyboard lock lets Esc reach the game; a held Esc still leaves.
+      document.documentElement.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) {
+          return navigator.keyboard.lock(['Escape']);
+        }
+      }).catch(function () {});
+    }
+  }
+  document.getElementById('fullscreen').addEventListener('click', function (event) {
+    event.currentTarget.blur();
+    toggleFullScreen();
+  });
+
+  function onKey(event) {
+    var down = event.type === 'keydown';
+    var vk = virtualKey(event.code);
+    var alt = event.altKey || vk === 0x12;
+    if (down && alt && vk === 0x0d && !event.repeat) {
+      toggleFullScreen();
+    }
+    if (vk === 0 || game.ended) {
+      return;
+    }
+    // Function keys keep their meaning to the browser (reload, full screen, tools).
+    if (vk < 0x70 || vk > 0x7b) {
+      event.preventDefault();
+    }
+    // Held keys repeat as further key-downs, as the browser repeats them.
+    post(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, 0);
+    if (down) {
+      held[vk] = alt;
+    } else {
+      delete held[vk];
+    }
+  }
+  window.addEventListener('keydown', onKey);
+  window.addEventListener('keyup', onKey);
+
+  // A page that loses the keyboard never hears of the keys let go meanwhile: they are let
+  // go when it loses it, as the desktop program's keys are, so no key stays held.
+  var held = {};
+  function releaseHeldKeys() {
+    Object.keys(held).forEach(function (vk) {
+      post(held[vk] ? WM_SYSKEYUP : WM_KEYUP, +vk, 0);
+    });
+    held = {};
+  }
+  window.addEventListener('blur', releaseHeldKeys);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      releaseHeldKeys();
+    }
+  });
+
+  function clamp(v, low, high) {
+    return v < low ? low : v > high ? high : v;
+  }
+
+  // Under pointer lock the pointer stays put and only its movement is reported; otherwise
+  // its place over the scaled canvas is mapped back to the 640 x 480 picture.
+  function movePointer(event) {
+    var box = canvas.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) {
+      return;
+    }
+    if (document.pointerLockElement === canvas) {
+      pointer.fx = clamp(pointer.fx + event.movementX * WIDTH / box.width, 0, WIDTH - 1);
+      pointer.fy = clamp(pointer.fy + event.movementY * HEIGHT / box.height, 0, HEIGHT - 1);
+    } else {
+      pointer.fx = clamp((event.clientX - box.left) * WIDTH / box.width, 0, WIDTH - 1);
+      pointer.fy = clamp((event.clientY - box.top) * HEIGHT / box.height, 0, HEIGHT - 1);
+    }
+    pointer.x = Math.floor(pointer.fx);
+    pointer.y = Math.floor(pointer.fy);
+  }
+  document.addEventListener('mousemove', function (event) {
+    if (event.target !== canvas && document.pointerLockElement !== canvas) {
+      return;
+    }
+    movePointer(event);
+    post(WM_MOUSEMOVE, 0, position());
+  });
+  canvas.addEventListener('mousedown', function (event) {
+    event.preventDefault();
+    if (game.ended) {
+      return;
+    }
+    if (document.pointerLockElement !== canvas && canvas.requestPointerLock) {
+      var lock = canvas.requestPointerLock();
+      if (lock && lock.catch) {
+        lock.catch(function () {});
+      }
+    }
+    if (document.pointerLockElement !== canvas) {
+      movePointer(event);
+    }
+    if (event.button === 0) {
+      post(WM_LBUTTONDOWN, 0, position());
+    } else if (event.button === 2) {
+      post(WM_RBUTTONDOWN, 0, position());
+    }
+  });
+  document.addEventListener('mouseup', function (event) {
+    if (event.target !== canvas && document.pointerLockElement !== canvas) {
+      return;
+    }
+    if (event.button === 0) {
+      post(WM_LBUTTONUP, 0, position());
+    } else if (event.button === 2) {
+      post(WM_RBUTTONUP, 0, position());
+    }
+  });
+  canvas.addEventListener('contextmenu', function (event) {
+    event.preventDefault();
+  });
+  window.addEventListener('pagehide', function () {
+    post(WM_CLOSE, 0, 0);
+  });
+
+
+  function convert(heap, indices, pitch, palette, paletteChanged) {
+    if (paletteChanged) {
+      for (var i = 0; i < 256; ++i) {
+        var p = palette + 3 * i;
+        colours[i] = 0xff000000 | (heap[p + 2] << 16) | (heap[p + 1] << 8) | heap[p];
+      }
+    }
+    for (var y = 0; y < HEIGHT; ++y) {
+      var row = indices + y * pitch;
+      var out = y * WIDTH;
+      for (var x = 0; x < WIDTH; ++x) {
+        pixels[out + x] = colours[heap[row + x]];
+      }
+    }
+  }
+
+  function show() {
+    context.putImageData(picture, 0, 0);
+    game.frames += 1;
+    game.presentTimes.push(performance.now());
+    if (game.presentTimes.length > 2000) {
+      game.presentTimes.splice(0, 1000);
+    }
+    if (game.keptFrames.length < game.keep) {
+      game.keptFrames.push(context.getImageData(0, 0, WIDTH, HEIGHT).data);
+    }
+  }
+
+  function showReport() {
+    var bytes = null;
+    try {
+      bytes = Module.FS.readFile(REPORT_PATH);
+    } catch (e) {
+      bytes = null;
+    }
+    var panel = document.getElementById('report');
+    var text = document.getElementById('report-text');
+    var link = document.getElementById('report-download');
+    if (bytes === null) {
+      text.textContent = 'The game has ended, but it left no report.';
+      link.hidden = true;
+    } else {
+      game.report = bytes;
+      text.textContent = new TextDecoder('euc-kr').decode(bytes);
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.hidden = false;
+    }
+    panel.hidden = false;
+    document.body.classList.add('ended');
+  }
+
+  function gameEnded(exitCode) {
+    game.ended = true;
+    game.exitCode = exitCode;
+    if (document.pointerLockElement) {
+      document.exitPointerLock();
+    }
+    if (isFullScreen()) {
+      document.exitFullscreen().catch(function () {});
+    }
+    showReport();
+  }
+
+  function nextAnimationFrame(wakeUp) {
+    requestAnimationFrame(function (time) {
+      wakeUp(time);
+    });
+  }
+
+  window.Module = {
+    noInitialRun: false,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    tevrolinPage: {
+      nextMessage: function () { return queue.length ? queue.shift() : null; },
+      now: now,
+      nextAnimationFrame: nextAnimationFrame,
+      convert: convert,
+      show: show,
+      setIcon: function (bgra, width, height) {
+        var icon = document.createElement('canvas');
+        icon.width = width;
+        icon.height = height;
+        var c = icon.getContext('2d');
+        var image = c.createImageData(width, height);
+        for (var i = 0; i < bgra.length; i += 4) {
+          image.data[i] = bgra[i + 2];
+          image.data[i + 1] = bgra[i + 1];
+          image.data[i + 2] = bgra[i];
+          image.data[i + 3] = bgra[i + 3];
+        }
+        c.putImageData(image, 0, 0);
+        var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+        link.rel = 'icon';
+        link.href = icon.toDataURL('image/png');
+        document.head.appendChild(link);
+      },
+      showPointer: function (show) { canvas.classList.toggle('pointer-hidden', !show); },
+      gameEnded: gameEnded,
+    },
+  };
+})();

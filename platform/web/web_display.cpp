@@ -1,0 +1,85 @@
+// The display of the browser backend: the emulated DirectDraw, whose flipped frames the page
+// converts through the palette at once and puts on the canvas at their retrace. Retraces are
+// deadlines on the page's steady clock, met at the page's animation frames, so the game waits
+// for them by yielding to the page.
+#include "platform/emulated/emulated.h"
+#include "platform/web/web_internal.h"
+
+namespace {
+
+constexpr double RETRACE_MS = 1000.0 / 60.0;
+
+struct WebDisplayState {
+    double lastFrame = 0;
+    // The display's refresh interval as the animation frames show it, smoothed.
+    double refreshMs = RETRACE_MS;
+};
+
+WebDisplayState State;
+
+bool IsGameWindow(HWND window) {
+    return window != nullptr && window == WebWindow();
+}
+
+bool OpenScreen() {
+    return true;
+}
+
+void CloseScreen() {}
+
+void FrameFlipped(const EmulatedFrame& frame) {
+    tevrolin_web_convert(frame.indices, frame.pitch, frame.palette, frame.paletteChanged ? 1 : 0);
+}
+
+void Retrace(bool flipped, int) {
+    if (flipped) {
+        tevrolin_web_show();
+    }
+}
+
+std::int64_t Now() {
+    return static_cast<std::int64_t>(tevrolin_web_steady_now() * 1e6);
+}
+
+double NextAnimationFrame() {
+    double now = tevrolin_web_animation_frame();
+    double interval = now - State.lastFrame;
+    if (State.lastFrame != 0 && interval > 2 && interval < 50) {
+        State.refreshMs += (interval - State.refreshMs) / 16;
+    }
+    State.lastFrame = now;
+    return now;
+}
+
+// Always yields to the page at least once, so that a game that cannot keep up still lets it
+// draw and take input. An animation frame less than half a refresh before the deadline meets
+// it: at 60 Hz that absorbs the frames' jitter, and at 120 Hz or more the frame a whole
+// refresh early waits for the next.
+void WaitUntil(std::int64_t deadline) {
+    double deadlineMs = static_cast<double>(deadline) / 1e6;
+    double now = NextAnimationFrame();
+    while (now < deadlineMs - State.refreshMs / 2) {
+        now = NextAnimationFrame();
+    }
+}
+
+const EmulatedBackend Backend = {
+    .isGameWindow = IsGameWindow,
+    .windowDestroyed = WebWindowDestroyed,
+    .openScreen = OpenScreen,
+    .closeScreen = CloseScreen,
+    .frameFlipped = FrameFlipped,
+    .retrace = Retrace,
+    .now = Now,
+    .waitUntil = WaitUntil,
+};
+
+} // namespace
+
+void WebResetDisplay() {
+    State = WebDisplayState{};
+}
+
+HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {
+    return EmulatedDirectDrawCreate(Backend, driver, object, outer);
+}

@@ -1,0 +1,35 @@
+// What the parts of the browser backend share: the calls into the page (web_library.js) and
+// the one game window.
+#pragma once
+
+#include "platform/win32.h"
+
+extern "C" {
+// Takes the page's oldest input as a window message; 0 when there is none.
+int tevrolin_web_next_message(UINT* message, WPARAM* wParam, LPARAM* lParam);
+// The page's clock for timeGetTime in milliseconds: it stands still while the page is hidden.
+double tevrolin_web_now();
+// The page's steady clock in milliseconds, which the animation frames' time stamps are on.
+double tevrolin_web_steady_now();
+// Yields to the page until its next animation frame and gives that frame's time stamp.
+double tevrolin_web_animation_frame();
+// Converts 640 x 480 palette indices (rows `pitch` bytes apart) through 256 RGB triples into
+// the page's picture; the colour table is rebuilt only when the palette changed.
+void tevrolin_web_convert(const unsigned char* indices, int pitch, const unsigned char* palette,
+                          int paletteChanged);
+// Puts the converted picture on the canvas.
+void tevrolin_web_show();
+// Makes width x height pixels (blue, green, red, alpha; top row first) the page's icon.
+void tevrolin_web_set_icon(const unsigned char* pixels, int width, int height);
+// Hides or shows the pointer over the canvas.
+void tevrolin_web_show_pointer(int show);
+// Tells the page the game has ended, so that it can show the report.
+void tevrolin_web_game_ended(int exitCode);
+}
+
+// Forgets what the display learnt of the page's animation frames, for a test to start anew.
+void WebResetDisplay();
+
+// The game window (null before CreateWindowExA) and whether it was destroyed.
+HWND WebWindow();
+bool WebWindowDestroyed();

@@ -1,0 +1,173 @@
+// Copies a C++ source file with the characters of its narrow string and character literals
+// written as CP949 bytes in octal escapes, for compilers whose execution character set can
+// only be UTF-8. Comments, wide and UTF literals and raw strings are copied unchanged.
+//     cp949_literals SOURCE OUTPUT
+#include "platform/cp949.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool ToCp949(const std::string& utf8, std::string& out) {
+    return Utf8ToCp949(utf8, &out);
+}
+
+// Three octal digits always end an escape, so a following digit cannot join it.
+std::string Octal(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\%03o", c);
+        text += escape;
+    }
+    return text;
+}
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+struct Converter {
+    explicit Converter(const std::string& text) : in(text) {}
+    const std::string& in;
+    std::string out;
+    std::size_t at = 0;
+    std::size_t line = 1;
+    std::string error;
+
+    // The literal's body up to its closing quote, non-ASCII runs converted when narrow.
+    void Literal(char quote, bool narrow) {
+        out += in[at++];
+        std::string run;
+        auto flush = [&] {
+            if (run.empty()) {
+                return;
+            }
+            std::string bytes;
+            if (!ToCp949(run, bytes)) {
+                error = "line " + std::to_string(line) + ": no CP949 form for \"" + run + "\"";
+                bytes = run;
+            }
+            out += Octal(bytes);
+            run.clear();
+        };
+        while (at < in.size() && in[at] != quote && in[at] != '\n') {
+            unsigned char c = static_cast<unsigned char>(in[at]);
+            if (narrow && c >= 0x80) {
+                run += in[at++];
+                continue;
+            }
+            flush();
+            if (in[at] == '\\' && at + 1 < in.size()) {
+                out += in[at++];
+            }
+            out += in[at++];
+        }
+        flush();
+        if (at < in.size()) {
+            out += in[at++];
+        }
+    }
+
+    void RawString(std::size_t quoteAt) {
+        std::size_t open = in.find('(', quoteAt);
+        if (open == std::string::npos) {
+            out += in.substr(at);
+            at = in.size();
+            return;
+        }
+        std::string close = ")" + in.substr(quoteAt + 1, open - quoteAt - 1) + "\"";
+        std::size_t end = in.find(close, open);
+        end = end == std::string::npos ? in.size() : end + close.size();
+        out += in.substr(at, end - at);
+        at = end;
+    }
+
+    void Run() {
+        while (at < in.size()) {
+            char c = in[at];
+            if (c == '\n') {
+                ++line;
+            }
+            if (c == '/' && at + 1 < in.size() && in[at + 1] == '/') {
+                std::size_t end = in.find('\n', at);
+                end = end == std::string::npos ? in.size() : end;
+                out += in.substr(at, end - at);
+                at = end;
+            } else if (c == '/' && at + 1 < in.size() && in[at + 1] == '*') {
+                std::size_t end = in.find("*/", at + 2);
+                end = end == std::string::npos ? in.size() : end + 2;
+                for (std::size_t i = at; i < end; ++i) {
+                    line += in[i] == '\n' ? 1 : 0;
+                }
+                out += in.substr(at, end - at);
+                at = end;
+            } else if (c == '"' || c == '\'') {
+                Prefixed(c);
+            } else if (IsIdentifierChar(c)) {
+                std::size_t end = at;
+                while (end < in.size() && IsIdentifierChar(in[end])) {
+                    ++end;
+                }
+                if (end < in.size() && (in[end] == '"' || in[end] == '\'')) {
+                    std::string prefix = in.substr(at, end - at);
+                    out += prefix;
+                    at = end;
+                    Prefixed(in[at], prefix);
+                } else {
+                    out += in.substr(at, end - at);
+                    at = end;
+                }
+            } else {
+                out += c;
+                ++at;
+            }
+        }
+    }
+
+    // A literal after its prefix (L, u8, u, U, R and their combinations, or none).
+    void Prefixed(char quote, const std::string& prefix = "") {
+        bool raw = !prefix.empty() && prefix.back() == 'R' && quote == '"';
+        if (raw) {
+            RawString(at);
+            return;
+        }
+        bool narrow = prefix.empty();
+        bool knownPrefix =
+            narrow || prefix == "L" || prefix == "u8" || prefix == "u" || prefix == "U";
+        // Anything else before a quote (a user-defined literal's tail) is not a prefix.
+        Literal(quote, narrow || !knownPrefix);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cp949_literals SOURCE OUTPUT\n");
+        return 2;
+    }
+    std::ifstream source(argv[1], std::ios::binary);
+    if (!source) {
+        std::fprintf(stderr, "cp949_literals: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    Converter converter(text);
+    converter.Run();
+    if (!converter.error.empty()) {
+        std::fprintf(stderr, "cp949_literals: %s: %s\n", argv[1], converter.error.c_str());
+        return 1;
+    }
+    std::ofstream output(argv[2], std::ios::binary);
+    output << "#line 1 \"" << argv[1] << "\"\n" << converter.out;
+    if (!output) {
+        std::fprintf(stderr, "cp949_literals: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
