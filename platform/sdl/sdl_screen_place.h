@@ -31,18 +31,26 @@ inline ScreenPlace PlacePicture(int width, int height) {
     return place;
 }
 
-// The screen pixel under a point of the area, clamped to the screen.
+// The first pixel of an area's row (or column) of `size` pixels from `offset` that shows
+// screen pixel i of `count`: the first whose centre lies on it, as nearest-neighbour scaling
+// samples; i = count gives the end of the last one.
+inline int BlockStart(int offset, int size, int count, int i) {
+    return offset + static_cast<int>((2LL * i * size + count - 1) / (2LL * count));
+}
+
+// The screen pixel drawn at a point of the area (the one its centre lies on), clamped to the
+// screen, so that the pointer names the pixel it is seen over.
 inline void PointOnScreen(const ScreenPlace& place, int* x, int* y) {
-    long long sx = (static_cast<long long>(*x) - place.x) * EMULATED_WIDTH;
-    long long sy = (static_cast<long long>(*y) - place.y) * EMULATED_HEIGHT;
-    sx = sx < 0 ? 0 : sx / place.width;
-    sy = sy < 0 ? 0 : sy / place.height;
+    long long sx = (2LL * (*x - place.x) + 1) * EMULATED_WIDTH;
+    long long sy = (2LL * (*y - place.y) + 1) * EMULATED_HEIGHT;
+    sx = sx < 0 ? 0 : sx / (2LL * place.width);
+    sy = sy < 0 ? 0 : sy / (2LL * place.height);
     *x = static_cast<int>(sx < EMULATED_WIDTH ? sx : EMULATED_WIDTH - 1);
     *y = static_cast<int>(sy < EMULATED_HEIGHT ? sy : EMULATED_HEIGHT - 1);
 }
 
-// The point of the area at the centre of a screen pixel.
+// A point of the area that shows a screen pixel: the first of its block.
 inline void PointInArea(const ScreenPlace& place, int screenX, int screenY, int* x, int* y) {
-    *x = place.x + static_cast<int>((2LL * screenX + 1) * place.width / (2 * EMULATED_WIDTH));
-    *y = place.y + static_cast<int>((2LL * screenY + 1) * place.height / (2 * EMULATED_HEIGHT));
+    *x = BlockStart(place.x, place.width, EMULATED_WIDTH, screenX);
+    *y = BlockStart(place.y, place.height, EMULATED_HEIGHT, screenY);
 }

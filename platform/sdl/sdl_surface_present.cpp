@@ -28,10 +28,11 @@ struct SurfaceScreen {
     std::vector<int> rowStart = std::vector<int>(EMULATED_HEIGHT + 1);
     // The indices the surface shows, to find the rows that change.
     std::vector<unsigned char> shown = std::vector<unsigned char>(EMULATED_WIDTH * EMULATED_HEIGHT);
-    std::vector<std::uint32_t> rowPixels;
     // Whether every row must be drawn and sent: a new surface, new colours, an exposed window.
     bool everything = true;
     std::vector<SDL_Rect> bands;
+    // The game row after the last band's.
+    int bandEnd = 0;
     bool wholeWindow = false;
     bool pending = false;
 };
@@ -51,18 +52,11 @@ int WatchWindow(void*, SDL_Event* event) {
 void MapBlocks() {
     const ScreenPlace& place = Screen.place;
     for (int x = 0; x <= EMULATED_WIDTH; ++x) {
-        Screen.columnStart[std::size_t(x)] =
-            place.x +
-            static_cast<int>((static_cast<long long>(x) * place.width * 2 + EMULATED_WIDTH - 1) /
-                             (2LL * EMULATED_WIDTH));
+        Screen.columnStart[std::size_t(x)] = BlockStart(place.x, place.width, EMULATED_WIDTH, x);
     }
     for (int y = 0; y <= EMULATED_HEIGHT; ++y) {
-        Screen.rowStart[std::size_t(y)] =
-            place.y +
-            static_cast<int>((static_cast<long long>(y) * place.height * 2 + EMULATED_HEIGHT - 1) /
-                             (2LL * EMULATED_HEIGHT));
+        Screen.rowStart[std::size_t(y)] = BlockStart(place.y, place.height, EMULATED_HEIGHT, y);
     }
-    Screen.rowPixels.assign(std::size_t(place.width), 0);
 }
 
 // A new surface (the first, or one after a size change): bars drawn once, every row anew.
@@ -126,17 +120,17 @@ void DrawRow(const unsigned char* indices, int y) {
     }
 }
 
+// Game rows firstRow to endRow (not included) changed.
 void AddBand(int firstRow, int endRow) {
-    SDL_Rect band = {Screen.place.x, Screen.rowStart[std::size_t(firstRow)], Screen.place.width,
-                     Screen.rowStart[std::size_t(endRow)] - Screen.rowStart[std::size_t(firstRow)]};
-    if (!Screen.bands.empty()) {
+    int top = Screen.rowStart[std::size_t(firstRow)];
+    int bottom = Screen.rowStart[std::size_t(endRow)];
+    if (!Screen.bands.empty() && firstRow - Screen.bandEnd <= BAND_GAP) {
         SDL_Rect& last = Screen.bands.back();
-        if (band.y - (last.y + last.h) <= BAND_GAP * (Screen.place.height / EMULATED_HEIGHT + 1)) {
-            last.h = band.y + band.h - last.y;
-            return;
-        }
+        last.h = bottom - last.y;
+    } else {
+        Screen.bands.push_back({Screen.place.x, top, Screen.place.width, bottom - top});
     }
-    Screen.bands.push_back(band);
+    Screen.bandEnd = endRow;
 }
 
 } // namespace
