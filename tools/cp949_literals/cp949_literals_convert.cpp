@@ -76,7 +76,10 @@ struct Converter {
             at = in.size();
             return;
         }
-        std::string close = ")" + in.substr(quoteAt + 1, open - quoteAt - 1) + "\"";
+        // Built by appends: g++ 12 at -O3 reports a false overlap for ")" + a temporary.
+        std::string close(1, ')');
+        close.append(in, quoteAt + 1, open - quoteAt - 1);
+        close += '"';
         std::size_t end = in.find(close, open);
         end = end == std::string::npos ? in.size() : end + close.size();
         out += in.substr(at, end - at);
