@@ -102,14 +102,20 @@ bool OpenScreen() {
     // that state.
     SdlRendererOwner renderer;
     if (ChoosePresentPath() == PresentPath::Renderer) {
-        renderer = CreateGpuRenderer(window);
+        renderer = CreateRenderer(window, false);
     }
     GoFullScreen(window);
     if (renderer != nullptr) {
         return OpenRendererScreen(window, std::move(renderer));
     }
     if (!SurfaceScreenOpen(window)) {
-        return false;
+        // A window without a surface of its own may still take a renderer, of any kind.
+        renderer = CreateRenderer(window, true);
+        if (renderer == nullptr) {
+            return false;
+        }
+        GoFullScreen(window);
+        return OpenRendererScreen(window, std::move(renderer));
     }
     MeasurePresentPath("surface");
     SdlStartMeasuring(nullptr);

@@ -107,11 +107,11 @@ PresentPath ChoosePresentPath() {
 
 // A renderer that can wait for the monitor's retrace keeps the picture tear-free; the
 // pacing of the flips does not depend on it.
-SdlRendererOwner CreateGpuRenderer(SDL_Window* window) {
+SdlRendererOwner CreateRenderer(SDL_Window* window, bool softwareWillDo) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SdlRendererOwner renderer{
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)};
-    bool forced = ForcedPath() == Forced::Renderer;
+    bool forced = softwareWillDo || ForcedPath() == Forced::Renderer;
     if (renderer == nullptr && forced) {
         renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     }

@@ -10,6 +10,6 @@ enum class PresentPath { Renderer, Surface };
 // with (so that no GPU library is started in vain), else the renderer.
 PresentPath ChoosePresentPath();
 // A vsynced hardware renderer for the window; null where there is none, or where it turns
-// out to draw with a software rasteriser (unless TEVROLIN_PRESENT forces the renderer, which
-// then takes any renderer SDL makes).
-SdlRendererOwner CreateGpuRenderer(SDL_Window* window);
+// out to draw with a software rasteriser, unless software will do (TEVROLIN_PRESENT forcing
+// the renderer, or no other way to present), which then takes any renderer SDL makes.
+SdlRendererOwner CreateRenderer(SDL_Window* window, bool softwareWillDo);
