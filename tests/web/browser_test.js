@@ -361,6 +361,9 @@ async function run() {
     }
     await check(scored && clicks === 3, `three clicks on the first enemy show SCORE :100 ` +
       `(${scored ? 'after ' + clicks + ' clicks' : 'not after ' + clicks + ' clicks'})`);
+    const held = await tools.evaluate(`document.pointerLockElement === document.getElementById('screen') &&
+      document.getElementById('screen').classList.contains('pointer-hidden')`);
+    await check(held, 'after a click the pointer is held by the canvas and hidden over it');
     if (clicks !== 3) {
       const ups = await tools.evaluate(`window.tevrolinGame.posted.filter((m) => m[0] >= 0x200)
         .map((m) => [m[0].toString(16), m[2] & 0xffff, m[2] >> 16])`);
