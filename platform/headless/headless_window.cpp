@@ -1,10 +1,10 @@
 // Window, message queue, clock and formatting of the in-memory backend.
+#include "platform/emulated/emulated_messages.h"
 #include "platform/headless.h"
 #include "platform/headless/headless_internal.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <deque>
 #include <string>
 
 namespace {
@@ -17,7 +17,6 @@ struct HeadlessWindowState {
 
 HeadlessWindowState Window;
 WNDPROC RegisteredProcedure = nullptr;
-std::deque<MSG> Queue;
 DWORD Clock = 0;
 int CursorCount = 0;
 std::vector<std::string> Calls;
@@ -46,7 +45,7 @@ std::string Text(LPCSTR s) {
 void HeadlessResetWindow() {
     Window = HeadlessWindowState{};
     RegisteredProcedure = nullptr;
-    Queue.clear();
+    EmulatedClearMessages();
     Clock = 0;
     CursorCount = 0;
     Calls.clear();
@@ -73,13 +72,7 @@ HINSTANCE HeadlessInstance() {
 }
 
 void HeadlessPostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG msg{};
-    msg.hwnd = Window.created ? WindowHandle() : nullptr;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = Clock;
-    Queue.push_back(msg);
+    EmulatedPostMessage(Window.created ? WindowHandle() : nullptr, message, wParam, lParam, Clock);
 }
 
 void HeadlessKeyDown(int virtualKey) {
@@ -103,7 +96,7 @@ void HeadlessCloseWindow() {
     HeadlessPostMessage(WM_CLOSE, 0, 0);
 }
 std::size_t HeadlessPendingMessages() {
-    return Queue.size();
+    return EmulatedPendingMessages();
 }
 
 void HeadlessSetTime(DWORD milliseconds) {
@@ -144,9 +137,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window.created = true;
     Window.destroyed = false;
     Window.procedure = RegisteredProcedure;
-    for (MSG& msg : Queue) {
-        msg.hwnd = WindowHandle();
-    }
+    EmulatedAddressMessages(WindowHandle());
     Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
     return WindowHandle();
 }
@@ -196,27 +187,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
-    if (Queue.empty()) {
-        return FALSE;
-    }
-    *msg = Queue.front();
-    if (removeMessage & PM_REMOVE) {
-        Queue.pop_front();
-    }
-    return TRUE;
+    return EmulatedPeekMessage(msg, removeMessage);
 }
 
-// The game only asks for a message after PeekMessageA has seen one, so an empty queue here
-// means a test drove the pump by hand; it then gets a quit message instead of a hang.
+// An empty queue here means a test drove the pump by hand; it then gets a quit message
+// instead of a hang.
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
-    if (Queue.empty()) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        return FALSE;
-    }
-    *msg = Queue.front();
-    Queue.pop_front();
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return EmulatedGetMessage(msg);
 }
 
 BOOL TranslateMessage(const MSG*) {

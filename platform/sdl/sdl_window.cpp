@@ -1,5 +1,6 @@
 // Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
 #include "platform/sdl/sdl_window.h"
+#include "platform/emulated/emulated_messages.h"
 #include "platform/icon_file.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_ending.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,6 @@ SdlWindowState Window;
 SdlClass Class;
 // Every icon LoadIconA made: the handles it gave out stay valid until the program ends.
 std::vector<SdlSurfaceOwner> Icons;
-std::deque<MSG> Queue;
 int CursorCount = 0;
 bool NoDisplay = false;
 
@@ -103,13 +102,7 @@ int VirtualKey(SDL_Keycode key) {
 }
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG msg{};
-    msg.hwnd = WindowHandle();
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = timeGetTime();
-    Queue.push_back(msg);
+    EmulatedPostMessage(WindowHandle(), message, wParam, lParam, timeGetTime());
 }
 
 // Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
@@ -339,7 +332,7 @@ void SdlDestroyWindow() {
     Window.procedure = nullptr;
     Class = SdlClass{};
     Icons.clear();
-    Queue.clear();
+    EmulatedClearMessages();
     NoDisplay = false;
     Pointer = {-1, -1};
     Return = PointerReturn{};
@@ -440,33 +433,24 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
     DrainEvents();
-    if (Queue.empty()) {
-        return FALSE;
-    }
-    *msg = Queue.front();
-    if (removeMessage & PM_REMOVE) {
-        Queue.pop_front();
-    }
-    return TRUE;
+    return EmulatedPeekMessage(msg, removeMessage);
 }
 
+// Waits for an event that becomes a message; with no window, or when the wait fails, the
+// game gets a quit message.
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
-    while (Queue.empty()) {
+    while (EmulatedPendingMessages() == 0) {
         SDL_Event event;
         bool waited = Window.window != nullptr && SDL_WaitEvent(&event) != 0;
         if (!waited) {
             if (Window.window != nullptr) {
                 SdlReportError("waiting for the next event");
             }
-            *msg = MSG{};
-            msg->message = WM_QUIT;
-            return FALSE;
+            break;
         }
         Translate(event);
     }
-    *msg = Queue.front();
-    Queue.pop_front();
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return EmulatedGetMessage(msg);
 }
 
 BOOL TranslateMessage(const MSG*) {

@@ -2,11 +2,11 @@
 // window's messages, already in the game's key codes and 640 x 480 pixels.
 #include "platform/web/web_internal.h"
 
+#include "platform/emulated/emulated_messages.h"
 #include "platform/icon_file.h"
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 
 namespace {
 
@@ -18,7 +18,6 @@ struct WebWindowState {
 
 WebWindowState Window;
 WNDPROC RegisteredProcedure = nullptr;
-std::deque<MSG> Queue;
 int CursorCount = 0;
 
 HWND WindowHandle() {
@@ -26,11 +25,11 @@ HWND WindowHandle() {
 }
 
 void TakePageMessages() {
-    MSG msg{};
-    while (tevrolin_web_next_message(&msg.message, &msg.wParam, &msg.lParam) != 0) {
-        msg.hwnd = WindowHandle();
-        msg.time = timeGetTime();
-        Queue.push_back(msg);
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    while (tevrolin_web_next_message(&message, &wParam, &lParam) != 0) {
+        EmulatedPostMessage(WindowHandle(), message, wParam, lParam, timeGetTime());
     }
 }
 
@@ -107,28 +106,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
     TakePageMessages();
-    if (Queue.empty()) {
-        return FALSE;
-    }
-    *msg = Queue.front();
-    if (removeMessage & PM_REMOVE) {
-        Queue.pop_front();
-    }
-    return TRUE;
+    return EmulatedPeekMessage(msg, removeMessage);
 }
 
-// The game asks for a message only after PeekMessageA has seen one; an empty queue here
-// gives a quit message rather than a wait the page could never end.
+// An empty queue gives a quit message rather than a wait the page could never end.
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     TakePageMessages();
-    if (Queue.empty()) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        return FALSE;
-    }
-    *msg = Queue.front();
-    Queue.pop_front();
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return EmulatedGetMessage(msg);
 }
 
 BOOL TranslateMessage(const MSG*) {
