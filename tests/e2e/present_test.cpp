@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -90,11 +91,19 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
     Sleep(0.3);
     Xdotool("mousemove " + std::to_string(c.x + 320 * c.scale) + " " +
             std::to_string(c.y + 240 * c.scale));
-    Sleep(0.3);
+    // A loaded machine may take a while to show the frame with the moved pointer: the
+    // screenshot is taken again until it shows the headless frame, for up to 20 s.
     std::string name = "present-" + path + "-" + std::to_string(c.width);
-    Screenshot shot = TakeScreenshot(name, 0, 0, c.width, c.height);
+    Screenshot shot;
+    int differences = -1;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         differences != 0 && std::chrono::steady_clock::now() < until;) {
+        Sleep(0.05);
+        shot = TakeScreenshot(name, 0, 0, c.width, c.height);
+        differences = shot.width == c.width ? Differences(shot, reference.frames[0], c) : -1;
+    }
     ASSERT_EQ(shot.width, c.width) << "no screenshot";
-    EXPECT_EQ(Differences(shot, reference.frames[0], c), 0) << name;
+    EXPECT_EQ(differences, 0) << name;
     EXPECT_EQ(ReadFileBytes(figures).rfind("path " + path, 0), 0u) << "the path that ran";
     Xdotool("key Escape");
     EXPECT_EQ(game.WaitForExit(10), 0);
