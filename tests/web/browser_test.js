@@ -421,8 +421,10 @@ async function run() {
     await key(tools, 'keyUp', 'KeyW', 87, 'w');
     await check(letGo === '[[256,87,0],[257,87,0]]', `a key held as the page is hidden is let go ` +
       `then (${letGo})`);
+    // The page was seen hidden over at least the 3 s sleep and at most the whole time away;
+    // how long the switches themselves take depends on the machine's load, so it is no bound.
     await check(stillHidden[0] && stillHidden[1] - hiddenFrames <= 1 &&
-      clockMs < wallMs - awayMs + 1500 && clockMs > wallMs - awayMs - 100 && burst < 62,
+      clockMs < wallMs - 2900 && clockMs > wallMs - awayMs - 100 && burst < 62,
     `a hidden page pauses: ${stillHidden[1] - hiddenFrames} frames in 3 s hidden, its clock ` +
       `${Math.round(clockMs)} ms over ${Math.round(wallMs)} ms, ${burst.toFixed(1)} frames a ` +
       `second after it`);
