@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_palette_convert.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +71,18 @@ bool TakeSurface() {
     }
     if (surface == Screen.surface && surface->w == Screen.width && surface->h == Screen.height) {
         return true;
+    }
+    // Rows are written as 32-bit pixels: a surface of a 16- or 24-bit screen would be written
+    // past its end.
+    if (surface->format->BytesPerPixel != 4) {
+        static bool reported = false;
+        if (!reported) {
+            std::fprintf(stderr, "tevrolin: the window's surface has %d bits a pixel, not 32\n",
+                         surface->format->BitsPerPixel);
+            reported = true;
+        }
+        Screen.surface = nullptr;
+        return false;
     }
     Screen.surface = surface;
     Screen.width = surface->w;

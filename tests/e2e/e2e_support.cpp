@@ -36,7 +36,7 @@ void VirtualScreen::Kill() {
     }
 }
 
-bool VirtualScreen::Start(int width, int height) {
+bool VirtualScreen::Start(int width, int height, int depth) {
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -45,7 +45,8 @@ bool VirtualScreen::Start(int width, int height) {
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        std::string size =
+            std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
                "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

@@ -16,9 +16,9 @@ public:
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
-    // Starts the server and points DISPLAY at it, until the object goes; false when no X
-    // server can be started.
-    bool Start(int width = 640, int height = 480);
+    // Starts the server, of the size and bits a pixel, and points DISPLAY at it, until the
+    // object goes; false when no X server can be started.
+    bool Start(int width = 640, int height = 480, int depth = 24);
     const std::string& display() const { return display_; }
     // Kills the server at once, as when the window system ends under a program.
     void Kill();

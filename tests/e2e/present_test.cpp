@@ -109,6 +109,41 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
     EXPECT_EQ(game.WaitForExit(10), 0);
 }
 
+// The window's own surface of a 16-bit screen holds two bytes a pixel: the game presents
+// through a renderer instead of writing its 32-bit rows past the surface's end.
+TEST(PresentPathsOn16Bits, TheSurfaceAskedForGivesWayToARenderer) {
+    VirtualScreen screen;
+    if (!screen.Start(640, 480, 16)) {
+        GTEST_SKIP() << "no X server could be started (is Xvfb installed?)";
+    }
+    TempDirectory dir;
+    std::string gameDirectory = dir.path() + "/game";
+    fs::create_directory(gameDirectory);
+    for (const auto& entry : fs::directory_iterator(DataDirectory())) {
+        if (entry.is_regular_file() && entry.path().filename() != "보고서.txt") {
+            fs::copy_file(entry.path(), gameDirectory / entry.path().filename());
+        }
+    }
+    std::string figures = dir.path() + "/figures";
+    GameProcess game(TEVROLIN_PROGRAM, gameDirectory, [figures] {
+        setenv("TEVROLIN_PRESENT", "surface", 1);
+        setenv("TEVROLIN_MEASURE", figures.c_str(), 1);
+    });
+    ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared\n"
+                                                 << game.Errors();
+    std::string shown;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         shown.find("first-present") == std::string::npos &&
+         std::chrono::steady_clock::now() < until;) {
+        Sleep(0.05);
+        shown = ReadFileBytes(figures);
+    }
+    EXPECT_EQ(shown.rfind("path renderer", 0), 0u) << shown;
+    EXPECT_NE(shown.find("first-present"), std::string::npos) << "no frame was presented";
+    Xdotool("key Escape");
+    EXPECT_EQ(game.WaitForExit(10), 0) << game.Errors();
+}
+
 INSTANTIATE_TEST_SUITE_P(EndToEnd, PresentPaths, ::testing::ValuesIn(PresentCases),
                          [](const ::testing::TestParamInfo<PresentCase>& info) {
                              return std::string(info.param.path) + "At" +
