@@ -380,18 +380,25 @@ async function run() {
     }
 
     // Ten seconds of play left alone: 60 frames a second, counted from the page's presents.
+    // A slow stretch, which a loaded machine can cause, is measured once more; a fast one,
+    // which load cannot cause, never is.
     await mouse(tools, box, 'mouseMoved', W - 20, 100);
-    const quietFrom = await tools.evaluate('performance.now()');
-    await waitFor('ten seconds of play', async () =>
-      (await tools.evaluate('performance.now()')) > quietFrom + 10100, 120000, 200);
-    const rate = await tools.evaluate(`(() => {
-      const t = window.tevrolinGame.presentTimes;
-      const from = t.findIndex((x) => x >= ${quietFrom});
-      const to = t.findIndex((x) => x >= t[from] + 10000);
-      return (to - from) * 1000 / (t[to] - t[from]); })()`);
-    // Never above 60, which load cannot cause; below it only as far as a loaded machine drops
-    // frames, well above the 30 of a game that waited two animation frames for one.
-    await check(rate <= 61 && rate > 45, `frame rate over 10 seconds ${rate.toFixed(2)} per second`);
+    let rate = 0;
+    for (let attempt = 0; attempt < 2; ++attempt) {
+      const quietFrom = await tools.evaluate('performance.now()');
+      await waitFor('ten seconds of play', async () =>
+        (await tools.evaluate('performance.now()')) > quietFrom + 10100, 120000, 200);
+      rate = await tools.evaluate(`(() => {
+        const t = window.tevrolinGame.presentTimes;
+        const from = t.findIndex((x) => x >= ${quietFrom});
+        const to = t.findIndex((x) => x >= t[from] + 10000);
+        return (to - from) * 1000 / (t[to] - t[from]); })()`);
+      if (rate >= 59) {
+        break;
+      }
+      console.log(`frame rate over 10 seconds ${rate.toFixed(2)} per second: measuring again`);
+    }
+    await check(Math.abs(rate - 60) <= 1, `frame rate over 10 seconds ${rate.toFixed(2)} per second`);
 
     // Esc ends the game; the page shows the report and the file is the desktop's.
     // A hidden page (another tab in front) stops: no frames, its clock stands still, and
