@@ -1,6 +1,7 @@
 // The CP949 converter: known texts both ways, what it refuses, and the whole committed table
 // against iconv wherever the C library has a CP949 converter.
 #include "platform/cp949.h"
+#include "tools/cp949/iconv_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -108,23 +109,6 @@ TEST(Cp949Test, EveryPairRoundTrips) {
         }
     }
     EXPECT_EQ(pairs, 17048); // 8,822 extended syllables, 8,226 of KS X 1001
-}
-
-// The code point iconv makes of exactly these bytes, 0 where they are not one character.
-char32_t IconvDecode(iconv_t cd, const unsigned char* bytes, std::size_t count) {
-    char in[2];
-    std::memcpy(in, bytes, count);
-    unsigned char out[16];
-    char* src = in;
-    std::size_t srcLeft = count;
-    char* dst = reinterpret_cast<char*>(out);
-    std::size_t dstLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
-        sizeof out - dstLeft != 4) {
-        return 0;
-    }
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
 
 // The bytes iconv makes of one code point, empty where it has none.

@@ -3,32 +3,12 @@
 // against iconv wherever iconv has CP949.
 //     make_cp949_table platform/cp949_table.cpp
 #include "platform/cp949_table.h"
+#include "tools/cp949/iconv_decode.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
 #include <set>
-
-namespace {
-
-// The code point iconv makes of exactly these bytes, or 0 where they are not one character.
-char32_t Decode(iconv_t cd, const unsigned char* bytes, std::size_t count) {
-    char in[2];
-    std::memcpy(in, bytes, count);
-    unsigned char out[16];
-    char* src = in;
-    std::size_t srcLeft = count;
-    char* dst = reinterpret_cast<char*>(out);
-    std::size_t dstLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
-        sizeof out - dstLeft != 4) {
-        return 0;
-    }
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -43,7 +23,7 @@ int main(int argc, char** argv) {
     // The table holds pairs only: single bytes must be ASCII and nothing more.
     for (int b = 0; b < 256; ++b) {
         unsigned char byte = static_cast<unsigned char>(b);
-        char32_t c = Decode(cd, &byte, 1);
+        char32_t c = IconvDecode(cd, &byte, 1);
         if ((b < 0x80 && c != static_cast<char32_t>(b)) || (b >= 0x80 && c != 0)) {
             std::fprintf(stderr, "make_cp949_table: single byte 0x%02X is not as expected\n", b);
             return 1;
@@ -71,7 +51,7 @@ int main(int argc, char** argv) {
         for (int trail = 0; trail < 256; ++trail) {
             unsigned char pair[2] = {static_cast<unsigned char>(lead),
                                      static_cast<unsigned char>(trail)};
-            char32_t c = lead >= 0x80 ? Decode(cd, pair, 2) : 0;
+            char32_t c = lead >= 0x80 ? IconvDecode(cd, pair, 2) : 0;
             bool placed = inTable && Cp949TrailIndex(trail) >= 0;
             if (c != 0 && (!placed || c > 0xFFFF || !seen.insert(c).second)) {
                 std::fprintf(stderr, "make_cp949_table: pair %02X %02X does not fit the table\n",
