@@ -23,8 +23,10 @@ void tevrolin_web_show();
 void tevrolin_web_set_icon(const unsigned char* pixels, int width, int height);
 // Hides or shows the pointer over the canvas.
 void tevrolin_web_show_pointer(int show);
-// Tells the page the game has ended, so that it can show the report.
+// Tells the page the game has ended, so that it can show the score and the report.
 void tevrolin_web_game_ended(int exitCode);
+// Yields to the page until the player asks for a new run: 1 then, 0 when there will be none.
+int tevrolin_web_wait_for_new_run();
 }
 
 // Forgets what the display learnt of the page's animation frames, for a test to start anew.
@@ -33,3 +35,5 @@ void WebResetDisplay();
 // The game window (null before CreateWindowExA) and whether it was destroyed.
 HWND WebWindow();
 bool WebWindowDestroyed();
+// Forgets the window, its class and the pointer's count, as before the first run.
+void WebResetWindow();

@@ -41,6 +41,11 @@ HWND WebWindow() {
 bool WebWindowDestroyed() {
     return Window.destroyed;
 }
+void WebResetWindow() {
+    Window = WebWindowState{};
+    RegisteredProcedure = nullptr;
+    CursorCount = 0;
+}
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     RegisteredProcedure = windowClass->lpfnWndProc;
