@@ -384,7 +384,6 @@
   controls.canvas = canvas;
   controls.start = start;
   controls.playAgain = playAgain;
-  controls.lockPointer = lockPointer;
   controls.toggleFullScreen = toggleFullScreen;
   controls.isFullScreen = isFullScreen;
   controls.key = touchKey;

@@ -39,25 +39,22 @@
     });
   });
 
-  // The start screen: a click or tap anywhere starts the clock and the game; a mouse click
-  // asks for the pointer too, a tap never does.
-  function startGame(event, fullScreen) {
-    var type = event.pointerType || lastPointerType;
+  // The start screen: a click or tap anywhere starts the clock and the game. It gives the page
+  // the keyboard; the pointer is held from the first click in the game on, as some browsers
+  // hold it only for a page that has the keyboard already.
+  function startGame(fullScreen) {
     byId('start').hidden = true;
     if (fullScreen && !controls.isFullScreen()) {
       controls.toggleFullScreen();
     }
     controls.start();
-    if (type === 'mouse') {
-      controls.lockPointer();
-    }
   }
   byId('start').addEventListener('click', function (event) {
-    startGame(event, false);
+    startGame(false);
   });
   byId('start-fullscreen').addEventListener('click', function (event) {
     event.stopPropagation();
-    startGame(event, true);
+    startGame(true);
   });
 
   // The pad: each finger holds the key under it, several fingers several keys; a key is let
@@ -228,8 +225,5 @@
     byId('end').hidden = true;
     event.currentTarget.blur();
     controls.playAgain();
-    if ((event.pointerType || lastPointerType) === 'mouse') {
-      controls.lockPointer();
-    }
   });
 })();
