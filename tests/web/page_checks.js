@@ -174,12 +174,20 @@ async function shootFirstEnemy(driver, reference) {
   let scored = false;
   const aims = [];
   let last = enemy;
+  // An enemy lost from sight (gone off the screen, or taken for another) ends the shooting.
+  let lostSince = null;
   while (shots < 6 && !scored) {
     const e = await findEnemy(driver, last);
     if (!e) {
+      lostSince = lostSince || Date.now();
+      if (Date.now() - lostSince > 5000) {
+        aims.push('the enemy lost from sight');
+        break;
+      }
       await sleep(10);
       continue;
     }
+    lostSince = null;
     // The middle of the body, a little ahead, as the enemy walks right a pixel a frame.
     const x = Math.round((e.left + e.right) / 2) + 2;
     const y = Math.round((e.top + e.bottom) / 2);
