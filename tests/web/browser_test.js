@@ -323,6 +323,11 @@ async function desktop(tools) {
   // says so; the game ends just after a whole second of its clock, as its report counts
   // whole seconds.
   const locked = () => tools.evaluate('document.pointerLockElement !== null');
+  // The page in front again has lost the held pointer: a click takes it again.
+  await mouse(tools, box, 'mouseMoved', W - 20, 100);
+  await mouse(tools, box, 'mousePressed', W - 20, 100);
+  await mouse(tools, box, 'mouseReleased', W - 20, 100);
+  await waitFor('the pointer held again', locked, 5000).catch(() => null);
   let presses = 0;
   let hinted = true;
   if (await locked()) {
