@@ -5,6 +5,10 @@
 #include "platform/ddraw.h"
 #include "platform/win32.h"
 
+// The screen every drawing operation clips to, in pixels.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
 // The game window the display takes over; WinMain sets it once.
 extern HWND MainWindow;
 extern LPDIRECTDRAW DirectDrawObject;
@@ -12,7 +16,7 @@ extern LPDIRECTDRAWSURFACE PrimarySurface;
 extern LPDIRECTDRAWSURFACE BackSurface;
 extern unsigned char* BackBits;
 extern int Pitch;
-extern int RowOffset[480];
+extern int RowOffset[SCREEN_HEIGHT];
 extern DWORD StartTime;
 extern double FrameCount;
 
