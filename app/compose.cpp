@@ -52,7 +52,8 @@ void ComposeFrame() {
 void DrawScore() {
     char text[100];
     wsprintfA(text, "SCORE :%d", Score);
-    // Single-byte characters are 8 pixels wide, so the right edge stays at x = 630.
-    int x = 630 - 8 * static_cast<int>(std::strlen(text));
+    // Single-byte characters are 8 pixels wide, so the right edge stays 10 pixels in from the
+    // screen's.
+    int x = SCREEN_WIDTH - 10 - 8 * static_cast<int>(std::strlen(text));
     DrawText(x, 10, 0, HUD_COLOUR, "%s", text);
 }
