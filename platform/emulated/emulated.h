@@ -6,20 +6,20 @@
 #pragma once
 
 #include "platform/ddraw.h"
+#include "platform/screen_size.h"
 
 #include <cstdint>
 #include <string>
 
-// The size of the emulated mode; SetDisplayMode accepts nothing else.
-constexpr int EMULATED_WIDTH = 640;
-constexpr int EMULATED_HEIGHT = 480;
+// The emulated mode is SCREEN_WIDTH x SCREEN_HEIGHT (platform/screen_size.h); SetDisplayMode
+// accepts nothing else.
 
 // A frame on its way to the screen: 640 x 480 palette indices, rows `pitch` bytes apart, and
 // the 256 colours (red, green, blue) they show in, with entries 0 and 255 as the display
 // keeps them. The pointers stay valid until the next call into the core.
 struct EmulatedFrame {
     const unsigned char* indices = nullptr;
-    int pitch = EMULATED_WIDTH;
+    int pitch = SCREEN_WIDTH;
     const unsigned char* palette = nullptr;
     // Whether the colours differ from those of the frame handed over before.
     bool paletteChanged = true;
