@@ -25,7 +25,8 @@ struct EmulatedFrame {
     bool paletteChanged = true;
 };
 
-// What a backend provides. Every pointer must be set except logCall.
+// What a backend provides. Every pointer must be set except openScreen, closeScreen (a screen
+// that is always ready) and logCall.
 struct EmulatedBackend {
     // Whether the handle is the game window, and whether that window was destroyed; exclusive
     // mode is granted only to the live game window.
@@ -33,8 +34,8 @@ struct EmulatedBackend {
     bool (*windowDestroyed)();
     // Gets the screen ready for the 640 x 480 mode, false when it cannot (SetDisplayMode
     // then fails); closeScreen gives it up when the DirectDraw object goes.
-    bool (*openScreen)();
-    void (*closeScreen)();
+    bool (*openScreen)() = nullptr;
+    void (*closeScreen)() = nullptr;
     // A successful Flip made this the front buffer. Called at once, before the wait for the
     // retrace at which it shows, so that the backend can convert it meanwhile.
     void (*frameFlipped)(const EmulatedFrame& frame);

@@ -53,7 +53,9 @@ ULONG EmulatedDirectDraw::Release() {
         palette->references = 0;
     }
     if (modeSet) {
-        Display.backend->closeScreen();
+        if (Display.backend->closeScreen != nullptr) {
+            Display.backend->closeScreen();
+        }
     }
     alive = false;
     levelSet = false;
@@ -170,7 +172,7 @@ HRESULT EmulatedDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits
     if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT || bitsPerPixel != 8) {
         return DDERR_INVALIDMODE;
     }
-    if (!Display.backend->openScreen()) {
+    if (Display.backend->openScreen != nullptr && !Display.backend->openScreen()) {
         return DDERR_GENERIC;
     }
     modeSet = true;

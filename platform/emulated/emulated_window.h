@@ -14,27 +14,27 @@ struct EmulatedWindowSide {
     // Makes the native window, hidden, width x height (the screen's size where the game asks
     // for CW_USEDEFAULT), with the class's icon (null for none); false when it cannot, and
     // CreateWindowExA then returns null. May be null: nothing to make.
-    bool (*make)(const char* title, int width, int height, HICON icon);
+    bool (*make)(const char* title, int width, int height, HICON icon) = nullptr;
     // Shows the native window and brings it to the front (ShowWindow). May be null.
-    void (*show)();
+    void (*show)() = nullptr;
     // Hides it once the game window is destroyed; the display is released afterwards, in
     // order. May be null.
-    void (*hide)();
+    void (*hide)() = nullptr;
     // The pointer over the window shown (ShowCursor's count is 0 or more) or hidden. May be
     // null.
-    void (*showPointer)(bool shown);
+    void (*showPointer)(bool shown) = nullptr;
     // LoadImageA of an icon file: a handle for the class, null when there is none.
-    HICON (*loadIcon)(const char* name);
+    HICON (*loadIcon)(const char* name) = nullptr;
     // Posts what the input became since the last call (EmulatedPostInput); PeekMessageA and
     // GetMessageA call it first. May be null.
-    void (*takeInput)();
+    void (*takeInput)() = nullptr;
     // GetMessageA on an empty queue: waits for input and posts it; false when there is
     // nothing to wait for, and the game then gets a quit message. May be null (never waits).
-    bool (*waitForInput)();
+    bool (*waitForInput)() = nullptr;
     // The millisecond clock of timeGetTime and of the messages' time stamps.
-    DWORD (*time)();
+    DWORD (*time)() = nullptr;
     // One line per window call with its arguments, e.g. "ShowCursor(0)". May be null.
-    void (*logCall)(const std::string& line);
+    void (*logCall)(const std::string& line) = nullptr;
 };
 
 // Each backend on the core defines this once: its side of the window.

@@ -24,12 +24,6 @@ struct HeadlessDisplayState {
 
 HeadlessDisplayState State;
 
-bool OpenScreen() {
-    return true;
-}
-
-void CloseScreen() {}
-
 void FrameFlipped(const EmulatedFrame& frame) {
     State.flipped.indices.resize(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -69,17 +63,13 @@ void WaitUntil(std::int64_t deadline) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = EmulatedIsGameWindow,
-    .windowDestroyed = EmulatedWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = Now,
-    .waitUntil = WaitUntil,
-    .logCall = HeadlessLogCall,
-};
+const EmulatedBackend Backend = {.isGameWindow = EmulatedIsGameWindow,
+                                 .windowDestroyed = EmulatedWindowDestroyed,
+                                 .frameFlipped = FrameFlipped,
+                                 .retrace = Retrace,
+                                 .now = Now,
+                                 .waitUntil = WaitUntil,
+                                 .logCall = HeadlessLogCall};
 
 } // namespace
 

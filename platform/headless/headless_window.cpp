@@ -20,17 +20,7 @@ DWORD Time() {
     return Clock;
 }
 
-const EmulatedWindowSide Side = {
-    .make = nullptr,
-    .show = nullptr,
-    .hide = nullptr,
-    .showPointer = nullptr,
-    .loadIcon = LoadIcon,
-    .takeInput = nullptr,
-    .waitForInput = nullptr,
-    .time = Time,
-    .logCall = HeadlessLogCall,
-};
+const EmulatedWindowSide Side = {.loadIcon = LoadIcon, .time = Time, .logCall = HeadlessLogCall};
 
 } // namespace
 

@@ -231,16 +231,14 @@ void Retrace(bool flipped, int) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = EmulatedIsGameWindow,
-    .windowDestroyed = EmulatedWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = SdlNow,
-    .waitUntil = SdlWaitUntil,
-};
+const EmulatedBackend Backend{EmulatedIsGameWindow,
+                              EmulatedWindowDestroyed,
+                              OpenScreen,
+                              CloseScreen,
+                              FrameFlipped,
+                              Retrace,
+                              SdlNow,
+                              SdlWaitUntil};
 
 } // namespace
 

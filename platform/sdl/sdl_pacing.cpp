@@ -37,13 +37,13 @@ void SleepFor(std::int64_t ns) {
     std::this_thread::sleep_for(nanoseconds(ns));
 }
 
-void Yield() {
+void GiveWay() {
     std::this_thread::yield();
 }
 
 // The system wakes a sleeper some tens of microseconds late: sleep through most of the wait,
 // sleep again to a little before the deadline, and yield the rest.
-const SleepingClock Sleeper = {SdlNow, SleepFor, Yield, {PACING_MILLISECOND, 150'000, 0}};
+const SleepingClock Sleeper = {SdlNow, SleepFor, GiveWay, {PACING_MILLISECOND, 150'000, 0}};
 
 } // namespace
 

@@ -344,7 +344,6 @@ const EmulatedWindowSide Side = {
     .takeInput = DrainEvents,
     .waitForInput = WaitForInput,
     .time = Time,
-    .logCall = nullptr,
 };
 
 } // namespace

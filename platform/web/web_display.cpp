@@ -26,12 +26,6 @@ struct WebDisplayState {
 
 WebDisplayState State;
 
-bool OpenScreen() {
-    return true;
-}
-
-void CloseScreen() {}
-
 void FrameFlipped(const EmulatedFrame& frame) {
     if (frame.paletteChanged) {
         RebuildPixelTable(frame.palette, RGBA_BYTES, State.colours.data());
@@ -73,16 +67,12 @@ void WaitUntil(std::int64_t deadline) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = EmulatedIsGameWindow,
-    .windowDestroyed = EmulatedWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = Now,
-    .waitUntil = WaitUntil,
-};
+const EmulatedBackend Backend = {.isGameWindow = EmulatedIsGameWindow,
+                                 .windowDestroyed = EmulatedWindowDestroyed,
+                                 .frameFlipped = FrameFlipped,
+                                 .retrace = Retrace,
+                                 .now = Now,
+                                 .waitUntil = WaitUntil};
 
 } // namespace
 

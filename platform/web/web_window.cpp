@@ -42,16 +42,7 @@ DWORD Time() {
 
 // The page cannot be waited on: GetMessageA on an empty queue gives a quit message.
 const EmulatedWindowSide Side = {
-    .make = nullptr,
-    .show = nullptr,
-    .hide = nullptr,
-    .showPointer = ShowPointer,
-    .loadIcon = LoadIcon,
-    .takeInput = TakePageMessages,
-    .waitForInput = nullptr,
-    .time = Time,
-    .logCall = nullptr,
-};
+    .showPointer = ShowPointer, .loadIcon = LoadIcon, .takeInput = TakePageMessages, .time = Time};
 
 } // namespace
 

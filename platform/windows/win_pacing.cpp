@@ -25,12 +25,12 @@ void SleepFor(std::int64_t nanoseconds) {
     Sleep(static_cast<DWORD>(nanoseconds / PACING_MILLISECOND));
 }
 
-void Yield() {
+void GiveWay() {
     Sleep(0);
 }
 
 // The system wakes a sleeper up to a millisecond late.
-const SleepingClock Clock = {WindowsNow, SleepFor, Yield, {PACING_MILLISECOND, 0, 0}};
+const SleepingClock Clock = {WindowsNow, SleepFor, GiveWay, {PACING_MILLISECOND, 0, 0}};
 
 } // namespace
 
