@@ -3,11 +3,8 @@
 #pragma once
 
 #include "platform/ddraw.h"
+#include "platform/screen_size.h"
 #include "platform/win32.h"
-
-// The screen every drawing operation clips to, in pixels.
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 // The game window the display takes over; WinMain sets it once.
 extern HWND MainWindow;
