@@ -63,6 +63,8 @@ Section "Uninstall"
     Delete "$INSTDIR\보고서.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    ; The folder of per-user programs, when this was the only one in it.
+    RMDir "$LOCALAPPDATA\Programs"
     Delete "$SMPROGRAMS\Tevrolin.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
