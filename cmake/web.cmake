@@ -1,8 +1,11 @@
 # The browser build (emscripten). A host build of this project gives the data directory and
 # the tool that writes the sources' texts in CP949:
-#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build> -DTEVROLIN_GAME_ONLY=ON
-# builds the page's program (platform/web/); without TEVROLIN_GAME_ONLY it builds the headless
-# test suite to run under node instead.
+#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build>
+# builds the page's program (platform/web/); with -DTEVROLIN_NODE_SUITE=ON it builds the
+# headless test suite to run under node instead.
+if(TEVROLIN_NODE_SUITE AND TEVROLIN_GAME_ONLY)
+    message(FATAL_ERROR "TEVROLIN_NODE_SUITE builds the tests, which TEVROLIN_GAME_ONLY leaves out")
+endif()
 set(TEVROLIN_HOST_BUILD "" CACHE PATH "A host build of this project: its data and tools")
 if(NOT TEVROLIN_HOST_BUILD)
     message(FATAL_ERROR "The browser build needs -DTEVROLIN_HOST_BUILD=<host build directory>")
@@ -39,7 +42,7 @@ endif()
 # calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
 add_link_options(-sGLOBAL_BASE=65536)
 
-if(NOT TEVROLIN_GAME_ONLY)
+if(TEVROLIN_NODE_SUITE)
     # The tests under node read the machine's own files; the module is compiled at once,
     # without fetch, which node's own would try on a file path.
     add_link_options(-sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1

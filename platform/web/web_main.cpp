@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "images/image_store.h"
 #include "platform/emulated/emulated.h"
-#include "platform/emulated/emulated_messages.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/web/web_internal.h"
 #include "report/report.h"
 #include "text/font.h"
@@ -27,9 +27,8 @@ void ResetForNewRun() {
     GameReset();
     ReportReset();
     EmulatedReset();
-    EmulatedClearMessages();
+    EmulatedResetWindow();
     WebResetDisplay();
-    WebResetWindow();
 }
 
 } // namespace
