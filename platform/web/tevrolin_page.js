@@ -37,10 +37,11 @@
     exitCode: null,
     score: null,
     report: null,
-    // Pointer locks the page asked for, for a test to tell that touch asks for none.
-    lockRequests: 0,
   };
   window.tevrolinGame = game;
+  // What the page's screens (tevrolin_ui.js) call, and how they hear of the game's end
+  // (controls.onEnded).
+  var controls = { toggledAt: -Infinity };
 
   // The same virtual-key codes as the desktop program: letters and digits are their capital
   // ASCII codes.
@@ -111,6 +112,7 @@
     return document.fullscreenElement != null;
   }
   function toggleFullScreen() {
+    controls.toggledAt = performance.now();
     if (isFullScreen()) {
       document.exitFullscreen().catch(function () {});
     } else if (document.documentElement.requestFullscreen) {
@@ -210,7 +212,6 @@
     if (document.pointerLockElement === canvas || !canvas.requestPointerLock) {
       return;
     }
-    game.lockRequests += 1;
     var lock = canvas.requestPointerLock();
     if (lock && lock.catch) {
       lock.catch(function () {});
@@ -286,8 +287,6 @@
     }
   }
 
-  // The page's screens hear of the game's end here (controls.onEnded).
-  var controls = {};
   var newRun = null;
 
   function gameEnded(exitCode) {

@@ -22,6 +22,10 @@
   if (navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches) {
     useTouch();
   }
+  // A touch screen with a mouse beside it (a laptop) is told both ways to play.
+  if (matchMedia('(any-pointer: fine)').matches) {
+    document.body.classList.add('fine-pointer');
+  }
   var lastPointerType = 'mouse';
   window.addEventListener('pointerdown', function (event) {
     lastPointerType = event.pointerType || 'mouse';
@@ -162,17 +166,24 @@
     clearTimeout(hintTimer);
     hintTimer = setTimeout(hideHint, 5000);
   }
+  // Full screen left through the page's own button or Alt+Enter, or the pointer freed by
+  // leaving the window, is no kept Esc.
+  function escKept(fullScreen) {
+    if (document.hasFocus() && !(fullScreen && performance.now() - controls.toggledAt < 1000)) {
+      showHint();
+    }
+  }
   var wasLocked = false;
   document.addEventListener('pointerlockchange', function () {
     var locked = document.pointerLockElement !== null;
     if (wasLocked && !locked) {
-      showHint();
+      escKept(false);
     }
     wasLocked = locked;
   });
   document.addEventListener('fullscreenchange', function () {
     if (!controls.isFullScreen()) {
-      showHint();
+      escKept(true);
     }
   });
   window.addEventListener('keydown', function (event) {
