@@ -140,9 +140,6 @@ async function realClick(bidi, x, y) {
     devicePixelRatio]`);
   const result = spawnSync('xdotool', ['mousemove', '--sync', String(Math.round(at[0] * at[2])),
     String(Math.round(at[1] * at[2])), 'click', '1'], { encoding: 'utf8', timeout: 10000 });
-  if (process.env.TEVROLIN_WEB_DEBUG) {
-    console.log('real click at ' + JSON.stringify(at) + ': ' + result.status);
-  }
   if (result.status !== 0) {
     throw new Error('xdotool could not click: ' + (result.stderr || result.error));
   }
@@ -206,11 +203,6 @@ async function play(bidi) {
       : null;
   }, 20000);
   check(steps.found > 0, `D held moved the figure right (${steps.found} steps of 2 pixels)`);
-  await screenshot(bidi, 'firefox-after-d');
-  if (process.env.TEVROLIN_WEB_DEBUG) {
-    console.log(JSON.stringify(await bidi.evaluate('window.tevrolinGame.posted')));
-    console.log(JSON.stringify(await bidi.evaluate('[document.hasFocus(), document.activeElement.id, document.fullscreenElement]')));
-  }
 
   const box = await canvasBox(bidi);
   const driver = {
@@ -240,9 +232,6 @@ async function play(bidi) {
     `(${shot.scored ? 'after ' + shot.shots : 'not after ' + shot.shots} clicks)`);
   if (shot.shots !== 3) {
     console.log(`aimed at ${shot.aims.join(', ')}`);
-  }
-  if (process.env.TEVROLIN_WEB_DEBUG) {
-    console.log(JSON.stringify(await bidi.evaluate('window.tevrolinGame.posted')));
   }
   const held = await waitFor('the pointer held', () => bidi.evaluate(
     `document.pointerLockElement === document.getElementById('screen')`), 5000).catch(() => false);
@@ -280,6 +269,12 @@ async function play(bidi) {
   const lastScore = await scoreShown(bidi, reference);
   check(end.score === '100' && lastScore === 1 && /정상 종료/.test(end.report),
     `the end screen shows the score the last frame drew (${end.score}) and has the report`);
+  const seconds = +(/진행시간 ([0-9]+)초/.exec(end.report) || [0, -1])[1];
+  const run = await bidi.evaluate('[window.tevrolinGame.startedAt, window.tevrolinGame.endedAt]');
+  const clockSeconds = (run[1] - run[0]) / 1000;
+  check(Math.abs(seconds - clockSeconds) < 1, `the report's running time (${seconds} s) is the ` +
+    `game's clock from the first click to the end (${clockSeconds.toFixed(2)} s), without the ` +
+    `${IDLE_MS / 1000} s before it`);
   await screenshot(bidi, 'firefox-end');
 
   const again = await elementCentre(bidi, 'play-again');
