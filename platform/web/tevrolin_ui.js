@@ -159,7 +159,10 @@
     byId('hint').hidden = true;
   }
   function showHint() {
-    if (!game.started || game.ended) {
+    // A touch screen with no keyboard has the end button in sight instead.
+    var touchOnly = document.body.classList.contains('touch') &&
+      !document.body.classList.contains('fine-pointer');
+    if (!game.started || game.ended || touchOnly) {
       return;
     }
     byId('hint').hidden = false;
