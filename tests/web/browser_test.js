@@ -534,9 +534,17 @@ async function phone(tools, name, width, height) {
       await tap(tools, at.x, at.y);
     },
   };
-  // Each key of the pad held for a moment moves the figure its way; D longest, so that the
-  // figure ends right of where it started, out of the search for enemies.
-  const moves = [['A', 200, -1, 0], ['D', 330, 1, 0], ['W', 200, 0, -1], ['S', 200, 0, 1]];
+  const shot = await shootFirstEnemy(driver, reference);
+  await check(shot.scored && shot.shots === 3, `${name}: three taps on the first enemy show ` +
+    `SCORE :100 (${shot.scored ? 'after ' + shot.shots : 'not after ' + shot.shots} taps)`);
+  if (shot.shots !== 3) {
+    console.log(`aimed at ${shot.aims.join(', ')}`);
+  }
+
+  // Each key of the pad held for a moment moves the figure its way, A a little longer than
+  // D, so that W and D together below bring it back near where it started: on the screen,
+  // and right of the search for enemies.
+  const moves = [['A', 330, -1, 0], ['D', 250, 1, 0], ['W', 200, 0, -1], ['S', 200, 0, 1]];
   const seen = [];
   let allMoved = true;
   for (const [letter, ms, sx, sy] of moves) {
@@ -554,14 +562,42 @@ async function phone(tools, name, width, height) {
     allMoved = allMoved && Math.sign(dx) === sx && Math.sign(dy) === sy;
   }
   await check(allMoved, `${name}: the pad moves the figure: ${seen.join(', ')}`);
+
+  // Two fingers hold two keys at once; a finger slid off its key lets it go at once.
+  const keyAt = (letter) => tools.evaluate(`(() => { const b = document.querySelector(
+    '.pad-key[data-key="${letter.charCodeAt(0)}"]').getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+  const [kw, kd] = [await keyAt('W'), await keyAt('D')];
+  const before = await figureAtRest(driver, reference);
+  await tools.evaluate('window.tevrolinGame.posted.length = 0');
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: kw.x, y: kw.y, id: 1 }, { x: kd.x, y: kd.y, id: 2 }] });
+  await sleep(150);
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const both = await figureAtRest(driver, reference);
+  await tools.evaluate('window.tevrolinGame.posted.length = 0');
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: kw.x, y: kw.y, id: 1 }] });
+  await sleep(50);
+  const far = { x: width - 4, y: height - 4 };
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchMove',
+    touchPoints: [{ x: far.x, y: far.y, id: 1 }] });
+  await sleep(100);
+  const slid = await tools.evaluate('JSON.stringify(window.tevrolinGame.posted)');
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await check(both.dx > before.dx && both.dy < before.dy && slid === '[[256,87,0],[257,87,0]]',
+    `${name}: W and D held together move the figure up and right (by ${both.dx - before.dx}, ` +
+    `${both.dy - before.dy}); a finger slid off W lets it go (${slid})`);
+  // A double tap on the picture fires twice and zooms nothing.
+  const mid = toPage(await canvasBox(tools), 600, 440);
+  await tap(tools, mid.x, mid.y);
+  await sleep(60);
+  await tap(tools, mid.x, mid.y);
+  await sleep(400);
+  const scale = await tools.evaluate('visualViewport.scale');
+  await check(scale === 1, `${name}: a double tap does not zoom (scale ${scale})`);
   await screenshot(tools, name + '-play');
 
-  const shot = await shootFirstEnemy(driver, reference);
-  await check(shot.scored && shot.shots === 3, `${name}: three taps on the first enemy show ` +
-    `SCORE :100 (${shot.scored ? 'after ' + shot.shots : 'not after ' + shot.shots} taps)`);
-  if (shot.shots !== 3) {
-    console.log(`aimed at ${shot.aims.join(', ')}`);
-  }
 
   await tapOn(tools, 'end-button');
   await waitFor('the end screen', async () => (await endScreenState(tools)).shown, 20000);

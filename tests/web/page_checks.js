@@ -87,7 +87,9 @@ async function scoreShown(driver, reference) {
 }
 
 // The figure's place, as its offset from where a run starts it: the first frame's figure
-// (its pixels that are not the sky) searched for around there.
+// (its pixels that are not the sky) searched for around there. A tenth of it may be covered
+// (by the sparks of a hit, a bullet, an enemy beside it); the offset that shows most of it
+// counts.
 function figureOffset(driver, reference) {
   return driver.evaluate(`(() => {
     const f = ${JSON.stringify({ x: reference.figure.x, y: reference.figure.y,
@@ -103,17 +105,20 @@ function figureOffset(driver, reference) {
     }
     const now = document.getElementById('screen').getContext('2d')
       .getImageData(0, 0, 640, 480).data;
+    let best = null; let fewest = Math.floor(mask.length / 10) + 1;
     for (let dy = -120; dy <= 120; ++dy) for (let dx = -160; dx <= 100; ++dx) {
-      let ok = true;
+      let off = 0;
       for (const [x, y, r, g, b] of mask) {
         const px = x + f.x + dx; const py = y + f.y + dy;
-        if (px < 0 || py < 0 || px >= 640 || py >= 480) { ok = false; break; }
         const i = (py * 640 + px) * 4;
-        if (now[i] !== r || now[i + 1] !== g || now[i + 2] !== b) { ok = false; break; }
+        if (px < 0 || py < 0 || px >= 640 || py >= 480 || now[i] !== r || now[i + 1] !== g ||
+            now[i + 2] !== b) {
+          if (++off >= fewest) break;
+        }
       }
-      if (ok) return { dx, dy };
+      if (off < fewest) { fewest = off; best = { dx, dy }; }
     }
-    return null; })()`);
+    return best; })()`);
 }
 
 // The figure's offset once it has stood still for a moment.
