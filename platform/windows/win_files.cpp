@@ -107,8 +107,10 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
         FailWithSystemError();
-        return FILE_MISSING;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FILE_MISSING
+                                                                              : FILE_UNOPENABLE;
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -119,13 +121,13 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     if (fd < 0) {
         CloseHandle(handle);
         Fail("out of file descriptors");
-        return FILE_MISSING;
+        return FILE_UNOPENABLE;
     }
     *file = _fdopen(fd, "rb");
     if (*file == nullptr) {
         _close(fd);
         Fail("out of memory");
-        return FILE_MISSING;
+        return FILE_UNOPENABLE;
     }
     return FILE_OPENED;
 }
@@ -187,6 +189,20 @@ bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t 
         size -= written;
     }
     return true;
+}
+
+long long PlatformOutputSize(PlatformOutput* output) {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(output->handle, &size) ? static_cast<long long>(size.QuadPart) : -1;
+}
+
+// The reason of the write that failed is kept for PlatformFileError.
+void PlatformCutOutput(PlatformOutput* output, long long size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    if (SetFilePointerEx(output->handle, at, nullptr, FILE_BEGIN)) {
+        SetEndOfFile(output->handle);
+    }
 }
 
 void PlatformCloseOutput(PlatformOutput* output) {
