@@ -1,6 +1,7 @@
 // A PCX file of any bytes; its decoded pixels are then also read as frame headers, so the
 // drawer meets every kind of size. The first byte chooses: whether a marker and palette are
-// appended (so that short inputs reach the decoder), and how full the arena is beforehand.
+// appended (so that short inputs reach the decoder), how full the arena is beforehand, and
+// (bits 5 and 6) what stands under the file's name.
 #include "tests/fuzz/image_fuzz.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file.push_back(static_cast<std::uint8_t>(i * 13));
         }
     }
-    WriteInput("in.pcx", file.data(), file.size());
+    PlantInput("in.pcx", file.data(), file.size(), int(mode >> 5));
     ArenaUsed = mode & 2 ? ARENA_SIZE - PCX_PICTURE_SIZE + 1 - (mode >> 2) % 3 : 5;
     int before = ArenaUsed;
     Touching([] { LoadPcx("in.pcx"); });
