@@ -273,10 +273,12 @@ int main(int argc, char** argv) {
     for (const std::string& file : PcxRefusals()) {
         Write(seeds / "fuzz_pcx", n++, file);
     }
-    // Bits 5 and 6: nothing, a directory or a link to itself under the picture's name.
+    // Bits 5 and 6: nothing, a directory or a link to itself under the picture's name; bit 7:
+    // the palette's read failing.
     for (char mode : {'\x20', '\x40', '\x60'}) {
         Write(seeds / "fuzz_pcx", n++, std::string(1, mode) + "x");
     }
+    Write(seeds / "fuzz_pcx", n++, std::string(1, '\x80') + picture);
     n = 0;
     Write(seeds / "fuzz_icon", n++, Read(data / "pravlen.ico"));
     for (const std::string& file : IconRefusals()) {
