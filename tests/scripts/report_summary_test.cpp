@@ -14,11 +14,18 @@ namespace {
 const std::string kClosing = "\r\n프로젝트 Tevrolin 정상 종료\r\n\r\n프로그램 진행시간 12초\r\n"
                              "평균 초당 프레임 60.000000프레임\r\n";
 
-std::string SummaryOfBytes(const std::string& bytes, int status, const std::string& more = "") {
+// started: the run's start in nanoseconds since the epoch, or -1 for none given.
+std::string SummaryOfBytes(const std::string& bytes, int status, long long started = -1) {
     TempDirectory dir;
     WriteFileBytes("보고서.txt", bytes);
-    return CommandOutput(std::string(TEVROLIN_SOURCE_DIR) + "/scripts/report-summary " +
-                         dir.path() + "/보고서.txt " + std::to_string(status) + more + " 2>&1");
+    std::string command = std::string(TEVROLIN_SOURCE_DIR) + "/scripts/report-summary " +
+                          dir.path() + "/보고서.txt " + std::to_string(status);
+    if (started >= 0) {
+        command += ' ';
+        command += std::to_string(started);
+    }
+    command += " 2>&1";
+    return CommandOutput(command);
 }
 
 std::string Summary(const std::string& reportUtf8, int status, bool writeReport = true) {
@@ -116,12 +123,12 @@ TEST(ReportSummary, AnOlderRunsReportIsNotShownAsThisRuns) {
     long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    std::string later = SummaryOfBytes(report, 1, " " + std::to_string(now + 5000000000LL));
+    std::string later = SummaryOfBytes(report, 1, now + 5000000000LL);
     EXPECT_NE(later.find("This run wrote no report"), std::string::npos) << later;
     EXPECT_EQ(later.find("정상 종료"), std::string::npos) << later;
     EXPECT_NE(later.find("exit status 1"), std::string::npos) << later;
     // Written after the run started: the run's own.
-    std::string own = SummaryOfBytes(report, 0, " " + std::to_string(now - 1000000000LL));
+    std::string own = SummaryOfBytes(report, 0, now - 1000000000LL);
     EXPECT_EQ(own.find("wrote no report"), std::string::npos) << own;
     EXPECT_NE(own.find("정상 종료"), std::string::npos) << own;
 }
