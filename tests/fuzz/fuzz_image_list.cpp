@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* ani = list + listSize;
     std::size_t aniSize = left - listSize;
     std::vector<std::uint8_t> lists;
-    for (int i = 0; i <= repeat; ++i) {
+    // Past the megabyte the game reads nothing more, so no more is written.
+    for (int i = 0; i <= repeat && long(lists.size()) <= MAX_LIST_BYTES; ++i) {
         lists.insert(lists.end(), list, list + listSize);
     }
     PlantInput("list.txt", lists.data(), lists.size(), flags);

@@ -164,10 +164,7 @@ std::vector<std::string> IconRefusals() {
 // without a name, pages out of range, more lines than any page holds, a list longer than
 // one block.
 std::vector<std::string> ListRefusals() {
-    std::string longList;
-    while (longList.size() < 5000) {
-        longList += "0 c\r\n";
-    }
+    std::string longList = std::string(4500, 'x') + "\r\n0 c\r\n";
     return {
         "",
         "0 a",
@@ -249,21 +246,20 @@ int main(int argc, char** argv) {
         Write(seeds / "fuzz_image_list", n++, ListInput(list, Read(anis.front())));
     }
     Write(seeds / "fuzz_image_list", n++, ListInput("0 a\r\n1 b\r\n2 c\r\n", "x"));
-    // What stands under the list's name, each failing call, a list past its megabyte and one
-    // past its last line, both from a few bytes repeated.
+    // What stands under the list's name, and each failing call.
     for (int flags : {1, 2, 3, 1 << 2, 2 << 2, 3 << 2, 4 << 2, 5 << 2, 6 << 2, 7 << 2}) {
         Write(seeds / "fuzz_image_list", n++, ListInput(realList, Read(anis.front()), flags));
     }
-    std::string block;
-    while (block.size() < 5000) {
-        block += "0 c\r\n";
-    }
-    Write(seeds / "fuzz_image_list", n++, ListInput(block, "", 0, 220));
+    // A list past its megabyte and one past its last line, both from a few bytes repeated.
+    // Each takes a tenth of a second or more, so they are kept apart from the fuzzing seeds
+    // (seeds/<target>.limits): the coverage run replays them.
+    Write(seeds / "fuzz_image_list.limits", 0,
+          ListInput(std::string(5000, 'x') + "\r\n", "", 0, 220));
     std::string emptyLines;
     for (int i = 0; i < 40; ++i) {
         emptyLines += "\r\n";
     }
-    Write(seeds / "fuzz_image_list", n++, ListInput(emptyLines, "", 0, 255));
+    Write(seeds / "fuzz_image_list.limits", 1, ListInput(emptyLines, "", 0, 255));
     // The picture target's first byte: 0 as the file is, an emptier or a fuller arena.
     std::string picture = Read(data / "back.pcx");
     n = 0;
