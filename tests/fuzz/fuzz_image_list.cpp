@@ -1,10 +1,11 @@
 // An image list and the ANI files it may name. The input: a byte of choices, a repeat count,
 // two bytes of the list's length, the list, and the bytes written as the files "a", "b" and
 // "c" (the second and third cut shorter), so the list's names can hit real files. The list
-// is written repeat + 1 times over, so that a small input reaches the list's limits of size
-// and lines. The choices: bits 0-1 what stands under the list's name (the file, nothing, a
-// directory, a link to itself); bits 2-4 which call on the open list fails as on a failing
-// disk (none, the first or second ftell or fseek, a fread).
+// is written repeat + 1 times over when bit 7 of the choices asks for it, so that a small
+// input reaches the list's limits of size and lines (a repeated list costs as many times the
+// work, so most inputs leave it off). The choices: bits 0-1 what stands under the list's name
+// (the file, nothing, a directory, a link to itself); bits 2-4 which call on the open list
+// fails as on a failing disk (none, the first or second ftell or fseek, a fread).
 #include "tests/fuzz/image_fuzz.h"
 
 #include <cerrno>
@@ -70,7 +71,7 @@ extern "C" int __wrap_fseek(std::FILE* file, long offset, int whence) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StartInput();
     int flags = size > 0 ? data[0] : 0;
-    int repeat = size > 1 ? data[1] : 0;
+    int repeat = size > 1 && (flags & 0x80) != 0 ? data[1] : 0;
     std::size_t head = size < 4 ? size : 4;
     std::size_t listSize = size >= 4 ? (data[2] | data[3] << 8) : 0;
     const std::uint8_t* list = data + head;

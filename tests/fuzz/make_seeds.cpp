@@ -254,12 +254,12 @@ int main(int argc, char** argv) {
     // Each takes a tenth of a second or more, so they are kept apart from the fuzzing seeds
     // (seeds/<target>.limits): the coverage run replays them.
     Write(seeds / "fuzz_image_list.limits", 0,
-          ListInput(std::string(5000, 'x') + "\r\n", "", 0, 220));
+          ListInput(std::string(5000, 'x') + "\r\n", "", 0x80, 220));
     std::string emptyLines;
     for (int i = 0; i < 40; ++i) {
         emptyLines += "\r\n";
     }
-    Write(seeds / "fuzz_image_list.limits", 1, ListInput(emptyLines, "", 0, 255));
+    Write(seeds / "fuzz_image_list.limits", 1, ListInput(emptyLines, "", 0x80, 255));
     // The picture target's first byte: 0 as the file is, an emptier or a fuller arena.
     std::string picture = Read(data / "back.pcx");
     n = 0;
