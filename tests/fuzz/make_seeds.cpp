@@ -123,7 +123,8 @@ std::string Icon(const std::vector<IconPart>& parts, std::uint32_t reserved = 0,
         std::string bitmap = Le(part.header, 4) + Le(std::uint32_t(part.width), 4) +
                              Le(std::uint32_t(part.height), 4) + Le(1, 2) +
                              Le(std::uint32_t(part.bits), 2);
-        bitmap.resize(std::max<std::size_t>(40, part.header), '\0');
+        // A header claimed larger than the file is left that way, not written out.
+        bitmap.resize(part.header > 40 && part.header <= 4096 ? part.header : 40, '\0');
         int width = part.width > 0 && part.width <= 256 ? part.width : 1;
         bitmap += std::string(std::size_t(width) * 4 * std::size_t(part.rows), '\x55');
         images += bitmap;
@@ -147,7 +148,7 @@ std::vector<std::string> IconRefusals() {
         farOffset,
         shortImage,
         Icon({{2, 24, 2, 4, 40, 2}}),
-        Icon({{0, 32, 256, 512, 40, 256}}),
+        Icon({{0, 32, 256, 4, 40, 2}}),
         Icon({{2, 32, 0, 4, 40, 2}}),
         Icon({{2, 32, 2, 0, 40, 2}}),
         Icon({{2, 32, 300, 4, 40, 2}}),
