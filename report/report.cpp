@@ -23,7 +23,7 @@ constexpr int LINE_BUFFER_BYTES = 4 * MESSAGE_BUFFER_SIZE + 2;
 
 void ReportFailure(const char* what) {
     if (!ReportFailed) {
-        std::fprintf(stderr, "Tevrolin: the report file %s (%s); the report is incomplete.\n", what,
+        std::fprintf(stderr, "tevrolin: the report file %s (%s); the report is incomplete.\n", what,
                      PlatformFileError());
     }
     ReportFailed = true;

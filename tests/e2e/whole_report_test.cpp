@@ -235,7 +235,7 @@ TEST_F(WholeReport, ClosedStandardDescriptorsAreNullAndTheReportHoldsOnlyItsLine
     std::string report = Report();
     EXPECT_TRUE(report.starts_with(Cp949("프로젝트 Tevrolin 시작\r\n")));
     EXPECT_TRUE(HasClosingLines(report));
-    EXPECT_EQ(report.find("Tevrolin:"), std::string::npos) << Utf8(report);
+    EXPECT_EQ(report.find("tevrolin:"), std::string::npos) << Utf8(report);
     for (std::size_t at = report.find('\n'); at != std::string::npos;
          at = report.find('\n', at + 1)) {
         EXPECT_TRUE(at > 0 && report[at - 1] == '\r') << "a bare LF at " << at;

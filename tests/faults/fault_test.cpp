@@ -253,7 +253,7 @@ TEST(UnwritableReport, TheGameStillRunsAndEnds) {
     ::testing::internal::CaptureStderr();
     EXPECT_NE(RunWinMain(), 0) << "a run without its report does not end as a clean one";
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("Tevrolin:"), said.rfind("Tevrolin:")) << "said once: " << said;
+    EXPECT_EQ(said.find("tevrolin:"), said.rfind("tevrolin:")) << "said once: " << said;
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(FrameCount, FRAMES + 2.0);
     EXPECT_EQ(ReadFileBytes("보고서.txt/keep"), "x");
