@@ -198,7 +198,8 @@ TEST_F(HostileDirectory, AFileSizeLimitIsAFailedWriteNotAKilledGame) {
     std::string said = game.Errors();
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
-    EXPECT_EQ(fs::file_size(Path("보고서.txt")), 300u);
+    std::string report = ReadFileBytes(Path("보고서.txt"));
+    EXPECT_TRUE(report.size() <= 300u && report.ends_with("\r\n")) << "whole lines only";
 }
 
 // The terminal closed (SIGHUP) or a quit key pressed in it (SIGQUIT): the run ends as on

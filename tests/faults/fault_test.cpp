@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -146,7 +148,7 @@ std::vector<Fault> Faults() {
         {"DevZero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
     };
     static std::vector<std::string> names;
-    names.reserve(std::size(targets) * std::size(kinds));
+    names.reserve(std::size(targets) * (std::size(kinds) + 1));
     for (const Target& target : targets) {
         for (const Kind& kind : kinds) {
             std::string file = target.file;
@@ -161,6 +163,25 @@ std::vector<Fault> Faults() {
                               {target.line},
                               target.absent});
         }
+    }
+    // A link to itself is there but cannot be opened: its own line with the system's reason,
+    // where a missing file's line would be, and nothing of it taken as loaded.
+    static std::vector<std::string> loopLines;
+    loopLines.reserve(std::size(targets));
+    for (const Target& target : targets) {
+        std::string file = target.file;
+        if (file == "pravlen.ico") {
+            continue;
+        }
+        loopLines.push_back(file + " 파일을 열 수 없습니다 (" + std::strerror(ELOOP) + ").");
+        names.push_back("LinkLoopAs" + (file == "이미지.txt" ? std::string("ImageList") : file));
+        faults.push_back({names.back().c_str(),
+                          [file] {
+                              fs::remove(file);
+                              fs::create_symlink(file, file);
+                          },
+                          {loopLines.back().c_str()},
+                          target.absent});
     }
     return faults;
 }
@@ -232,7 +253,7 @@ TEST(UnwritableReport, TheGameStillRunsAndEnds) {
     ::testing::internal::CaptureStderr();
     EXPECT_NE(RunWinMain(), 0) << "a run without its report does not end as a clean one";
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("Tevrolin:"), said.rfind("Tevrolin:")) << "said once: " << said;
+    EXPECT_EQ(said.find("tevrolin:"), said.rfind("tevrolin:")) << "said once: " << said;
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(FrameCount, FRAMES + 2.0);
     EXPECT_EQ(ReadFileBytes("보고서.txt/keep"), "x");

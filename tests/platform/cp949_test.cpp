@@ -1,6 +1,7 @@
 // The CP949 converter: known texts both ways, what it refuses, and the whole committed table
 // against iconv wherever the C library has a CP949 converter.
 #include "platform/cp949.h"
+#include "platform/file_names.h"
 #include "tools/cp949/iconv_decode.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,21 @@ TEST(Cp949Test, TextsThatAreNoUtf8OrHaveNoCp949AreRefused) {
 }
 
 // Every pair decodes to a character that encodes back to that pair: no two pairs share one.
+// The names the Windows file calls get: CP949 first, UTF-8 where a name is no CP949 (its
+// characters beyond the basic plane as surrogate pairs), and nothing for a name of neither.
+TEST(Cp949Test, FileNamesBecomeUtf16FromCp949OrElseUtf8) {
+    std::u16string wide;
+    EXPECT_TRUE(FileNameToUtf16("\xC0\xCC\xB9\xCC\xC1\xF6.txt", &wide));
+    EXPECT_EQ(wide, u"이미지.txt");
+    EXPECT_TRUE(FileNameToUtf16("\xF0\x9F\x8E\xAE.ani", &wide));
+    EXPECT_EQ(wide, u"\U0001F3AE.ani");
+    for (const char* neither : {"", "\xC9\xA1\x80", "\xFF"}) {
+        EXPECT_FALSE(FileNameToUtf16(neither, &wide)) << neither;
+        EXPECT_TRUE(wide.empty());
+    }
+    EXPECT_FALSE(FileNameToUtf16(nullptr, &wide));
+}
+
 TEST(Cp949Test, EveryPairRoundTrips) {
     int pairs = 0;
     for (int lead = 0; lead < 256; ++lead) {

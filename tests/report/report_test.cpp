@@ -1,10 +1,13 @@
 #include "app/app.h"
+#include "platform/files.h"
 #include "report/report.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
@@ -169,7 +172,8 @@ TEST_F(ReportTest, StartingAgainEmptiesAReportOfAnEarlierRun) {
 }
 
 // A file-size limit turns into failed writes, not a killed process: run in a child process
-// so that the limit stays there.
+// so that the limit stays there. The line that crossed the limit was cut back whole, so the
+// report holds the start line alone and decodes to its end.
 TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -199,7 +203,47 @@ TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one message: " << said;
-    EXPECT_EQ(ReadReport().size(), 40u);
+    EXPECT_EQ(ReadReport(), Cp949("프로젝트 Tevrolin 시작") + "\r\n");
+}
+
+// Bytes that start no CP949 character (a lone lead byte, an unmapped pair, a lead byte last)
+// and control bytes a terminal would act on are written as \xNN; characters, tabs and line
+// breaks as they are.
+TEST_F(ReportTest, BytesThatAreNoCharacterAreWrittenAsEscapes) {
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {Cp949("가나") + "\t.ani", Cp949("가나") + "\t.ani"},
+        {"a\x1B[2Jb\x07\x08\x7F\x01", "a\\x1B[2Jb\\x07\\x08\\x7F\\x01"},
+        {"\x80x\xFF\xC8", "\\x80x\\xFF\\xC8"},
+        {"\xC8\x20" + Cp949("가"), "\\xC8 " + Cp949("가")},
+        {"\xC9\xA1", "\\xC9\\xA1"},
+        {"cr\rin", "cr\\x0Din"},
+    };
+    for (const auto& c : cases) {
+        StartReport();
+        LogPrintf(0, "[%s]", c.text.c_str());
+        EXPECT_EQ(ReadReport(), "[" + c.line + "]\r\n") << c.text;
+    }
+    // Every byte escaped still fits one write and nothing is cut.
+    std::string controls(1000, '\x1B');
+    StartReport();
+    LogPrintf(0, "%s", controls.c_str());
+    EXPECT_EQ(ReadReport().size(), 4000u + 2u);
+}
+
+// A file that is there but cannot be opened is told apart from a missing one, with the
+// system's reason.
+TEST_F(ReportTest, AFileThatCannotBeOpenedSaysWhy) {
+    fs::create_symlink("loop.ani", "loop.ani");
+    std::FILE* file = nullptr;
+    EXPECT_EQ(PlatformOpenForReading("loop.ani", &file), FILE_UNOPENABLE);
+    EXPECT_EQ(file, nullptr);
+    LogCannotOpen("loop.ani");
+    EXPECT_EQ(ReadReport(),
+              Cp949("loop.ani 파일을 열 수 없습니다 (") + std::strerror(ELOOP) + ").\r\n");
+    EXPECT_EQ(PlatformOpenForReading("missing.ani", &file), FILE_MISSING);
 }
 
 TEST_F(ReportTest, FileExistsMeansARegularFileThatCanBeRead) {
