@@ -39,8 +39,8 @@ async function waitFor(what, test, limitMs = 60000, everyMs = 50) {
 }
 
 // A static server of one build folder at a time, on one port, that logs every request.
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm':
-  'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon', '.webmanifest':
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon', '.webmanifest':
   'application/manifest+json', '.data': 'application/octet-stream' };
 const served = [];
 let folder = firstBuild;
