@@ -376,14 +376,34 @@ async function desktop(tools) {
       'lives lost'}, ${['SCORE :0', 'SCORE :100'][again.score] || 'another score'}), and A ` +
     `moves its figure (by ${moved.dx}, ${moved.dy})`);
   await screenshot(tools, 'desktop-again');
-  if (await locked()) {
-    await key(tools, 'rawKeyDown', 'Escape', 27, 'Escape');
-    await key(tools, 'keyUp', 'Escape', 27, 'Escape');
-    await waitFor('the pointer to be freed', async () => !(await locked()), 10000);
-  }
+
+  // In full screen, where the page asks to keep Esc, with the pointer not held: one Esc ends
+  // the run, and the page leaves full screen.
+  await tools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', code: 'AltLeft', key: 'Alt',
+    windowsVirtualKeyCode: 18, modifiers: 1 });
+  await tools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', code: 'Enter', key: 'Enter',
+    windowsVirtualKeyCode: 13, modifiers: 1 });
+  await tools.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Enter', key: 'Enter',
+    windowsVirtualKeyCode: 13, modifiers: 1 });
+  await tools.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'AltLeft', key: 'Alt',
+    windowsVirtualKeyCode: 18 });
+  const full = await waitFor('full screen', () => tools.evaluate(
+    'document.fullscreenElement !== null'), 5000).catch(() => false);
+  const heldNow = await locked();
   await key(tools, 'rawKeyDown', 'Escape', 27, 'Escape');
   await key(tools, 'keyUp', 'Escape', 27, 'Escape');
-  await waitFor('the second end screen', async () => (await endScreenState(tools)).shown, 20000);
+  const oneEsc = await waitFor('the second end screen', async () =>
+    (await endScreenState(tools)).shown, 5000).then(() => true).catch(() => false);
+  if (!oneEsc) {
+    await key(tools, 'rawKeyDown', 'Escape', 27, 'Escape');
+    await key(tools, 'keyUp', 'Escape', 27, 'Escape');
+    await waitFor('the second end screen', async () => (await endScreenState(tools)).shown, 20000);
+  }
+  const left = await waitFor('full screen left', () => tools.evaluate(
+    'document.fullscreenElement === null'), 5000).catch(() => false);
+  await check(full && !heldNow && oneEsc && left, `in full screen with the pointer free one Esc ` +
+    `ends the game (${full ? 'full screen' : 'not in full screen'}, ${oneEsc ? 'one Esc' :
+      'two Esc'}) and the page leaves full screen`);
   const second = await endScreenState(tools);
   await check(second.score === '0' && second.runs === 2 && /정상 종료/.test(second.report),
     `the second run ends with its own score (${second.score}) and report`);
