@@ -26,10 +26,8 @@
   if (matchMedia('(any-pointer: fine)').matches) {
     document.body.classList.add('fine-pointer');
   }
-  var lastPointerType = 'mouse';
   window.addEventListener('pointerdown', function (event) {
-    lastPointerType = event.pointerType || 'mouse';
-    if (lastPointerType !== 'mouse') {
+    if (event.pointerType === 'touch' || event.pointerType === 'pen') {
       useTouch();
     }
   }, true);
@@ -53,7 +51,7 @@
     }
     controls.start();
   }
-  byId('start').addEventListener('click', function (event) {
+  byId('start').addEventListener('click', function () {
     startGame(false);
   });
   byId('start-fullscreen').addEventListener('click', function (event) {
