@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "images/image_store.h"
 #include "platform/headless.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ std::string MakePicture() {
 }
 
 TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
+    SKIP_WITHOUT(Shell);
     if (!HaveImageMagick()) {
         GTEST_SKIP()
             << "ImageMagick's convert is not installed; the real-world PCX check is skipped";

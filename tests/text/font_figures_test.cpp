@@ -21,6 +21,10 @@ bool InKsX1001(std::uint32_t codePoint) {
 class FontFiguresTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!NativeFileExists(TEVROLIN_UNIFONT_HEX)) {
+            GTEST_SKIP() << "no Unifont here: " << TEVROLIN_UNIFONT_HEX
+                         << ", the build machine's, cannot be read";
+        }
         CopyDataDirectoryHere();
         LoadFonts();
         unifont = unifont::Read(TEVROLIN_UNIFONT_HEX, 0, 0xFFFF);
