@@ -76,7 +76,8 @@ count_cases() {
 # CTest over a build directory, then its counts under the label: `run_ctest LABEL BUILD
 # [ctest arguments]`; the exit status is CTest's.
 run_ctest() {
-    local label=$1 build=$2
+    local label=$1 build
+    build=$(cd "$2" && pwd)
     shift 2
     local results="$build/ctest-results.xml" status=0
     rm -f "$results"
