@@ -15,6 +15,7 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <process.h>
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,11 +39,18 @@ inline std::string Failed(const char* what, const std::error_code& error) {
     return std::string(what) + " failed here: " + error.message();
 }
 
-// Runs a probe in a new directory of its own under the system's temporary directory.
+// Runs a probe in a new directory of this process's own under the system's temporary
+// directory (test programs run side by side).
 template <typename Probe> std::string InScratchDirectory(Probe probe) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path scratch = fs::temp_directory_path(error) / "tevrolin-ability-probe";
+#if defined(_WIN32)
+    int process = _getpid();
+#else
+    int process = getpid();
+#endif
+    fs::path scratch =
+        fs::temp_directory_path(error) / ("tevrolin-ability-probe-" + std::to_string(process));
     fs::remove_all(scratch, error);
     fs::create_directories(scratch, error);
     if (error) {
