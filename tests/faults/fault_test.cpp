@@ -3,6 +3,7 @@
 // cleanly when Esc is released.
 #include "display/display.h"
 #include "platform/headless.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +26,7 @@ struct Fault {
     std::function<void()> damage;
     std::vector<const char*> lines;  // lines the report must hold (UTF-8)
     std::vector<const char*> absent; // lines it must not hold
+    std::vector<Ability> needs = {}; // what the system must have to plant the damage
 };
 
 std::string Ani(int frames, int width, int height) {
@@ -59,7 +60,7 @@ void AppendToList(const std::string& lines) {
 std::vector<Fault> Faults() {
     std::vector<Fault> faults = {
         {"NoImageList",
-         [] { fs::remove("이미지.txt"); },
+         [] { fs::remove(NativePath("이미지.txt")); },
          {"이미지 목록파일 이미지.txt가 없습니다."},
          {"이미지 목록파일 이미지.txt로드"}},
         {"NoPicture",
@@ -140,12 +141,15 @@ std::vector<Fault> Faults() {
     };
     struct Kind {
         const char* name;
-        void (*plant)(const std::string& file);
+        void (*plant)(const fs::path& file);
+        std::vector<Ability> needs;
     };
     static const Kind kinds[] = {
-        {"Fifo", [](const std::string& file) { mkfifo(file.c_str(), 0644); }},
-        {"Directory", [](const std::string& file) { fs::create_directory(file); }},
-        {"DevZero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+        {"Fifo", [](const fs::path& file) { MakeFifo(file); }, {Ability::Fifos}},
+        {"Directory", [](const fs::path& file) { fs::create_directory(file); }, {}},
+        {"DevZero",
+         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         {Ability::SymbolicLinks, Ability::Devices}},
     };
     static std::vector<std::string> names;
     names.reserve(std::size(targets) * (std::size(kinds) + 1));
@@ -157,11 +161,12 @@ std::vector<Fault> Faults() {
             auto plant = kind.plant;
             faults.push_back({names.back().c_str(),
                               [file, plant] {
-                                  fs::remove(file);
-                                  plant(file);
+                                  fs::remove(NativePath(file));
+                                  plant(NativePath(file));
                               },
                               {target.line},
-                              target.absent});
+                              target.absent,
+                              kind.needs});
         }
     }
     // A link to itself is there but cannot be opened: its own line with the system's reason,
@@ -212,6 +217,11 @@ std::vector<std::string> RunUntilEsc() {
 
 TEST_P(FaultTest, WritesWhatAppliesKeepsRunningAndEndsOnEsc) {
     const Fault& fault = GetParam();
+    for (Ability ability : fault.needs) {
+        if (const char* lacking = Lacks(ability)) {
+            GTEST_SKIP() << lacking;
+        }
+    }
     TempDirectory dir;
     CopyDataDirectoryHere();
     fault.damage();
@@ -239,10 +249,11 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FaultTest, ::testing::ValuesIn(Faults()), [](c
 });
 
 TEST(UnwritableReport, TheGameStillRunsAndEnds) {
+    SKIP_WITHOUT(CapturedStderr);
     TempDirectory dir;
     CopyDataDirectoryHere();
     // A directory in the report's place cannot be written or removed, by root as by anyone.
-    ASSERT_EQ(mkdir("보고서.txt", 0755), 0);
+    ASSERT_TRUE(fs::create_directory(NativePath("보고서.txt")));
     WriteFileBytes("보고서.txt/keep", "x");
     HeadlessSetFrameHook([](int frame) {
         if (frame == FRAMES) {

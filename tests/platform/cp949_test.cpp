@@ -2,13 +2,21 @@
 // against iconv wherever the C library has a CP949 converter.
 #include "platform/cp949.h"
 #include "platform/file_names.h"
-#include "tools/cp949/iconv_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iconv.h>
 #include <string>
+
+// The C library's own converter, where it has one (Windows' has none).
+#if __has_include(<iconv.h>)
+#include "tools/cp949/iconv_decode.h"
+
+#include <iconv.h>
+#define TEVROLIN_ICONV 1
+#else
+#define TEVROLIN_ICONV 0
+#endif
 
 namespace {
 
@@ -127,6 +135,7 @@ TEST(Cp949Test, EveryPairRoundTrips) {
     EXPECT_EQ(pairs, 17048); // 8,822 extended syllables, 8,226 of KS X 1001
 }
 
+#if TEVROLIN_ICONV
 // The bytes iconv makes of one code point, empty where it has none.
 std::string IconvEncode(iconv_t cd, char32_t c) {
     char in[4] = {char(c & 0xFF), char(c >> 8 & 0xFF), char(c >> 16 & 0xFF), 0};
@@ -162,6 +171,24 @@ protected:
     iconv_t decoder = reinterpret_cast<iconv_t>(-1);
     iconv_t encoder = reinterpret_cast<iconv_t>(-1);
 };
+#else
+// No iconv at all: the fixture skips, and the bodies below compile against stand-ins.
+using iconv_t = void*;
+inline char32_t IconvDecode(iconv_t, const unsigned char*, std::size_t) {
+    return 0;
+}
+inline std::string IconvEncode(iconv_t, char32_t) {
+    return {};
+}
+class Cp949IconvTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_SKIP() << "this C library has no iconv to compare the table with";
+    }
+    iconv_t decoder = nullptr;
+    iconv_t encoder = nullptr;
+};
+#endif
 
 TEST_F(Cp949IconvTest, EveryByteAndPairDecodesAsIconvDecodesIt) {
     for (int b = 0; b < 0x80; ++b) {

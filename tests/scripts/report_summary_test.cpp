@@ -1,6 +1,7 @@
 // What scripts/play prints after a run, from the report the run left: each report is a small
 // CP949 fixture, and the summary must read it in UTF-8, keep every failure line and say
 // plainly when the report is cut short or missing.
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ struct SummaryCase {
 };
 
 TEST(ReportSummary, ShowsTheOutcomeAndEveryFailureLineInUtf8) {
+    SKIP_WITHOUT(Shell);
     const std::vector<SummaryCase> cases = {
         {"a clean run",
          "프로젝트 Tevrolin 시작\r\nhangul.fnt파일 로드\r\n다이렉트 드로우 생성\r\n" + kClosing,
@@ -84,6 +86,7 @@ TEST(ReportSummary, ShowsTheOutcomeAndEveryFailureLineInUtf8) {
 }
 
 TEST(ReportSummary, AFlipFailingEveryFrameShowsAFewLinesAndTheCount) {
+    SKIP_WITHOUT(Shell);
     std::string report = "프로젝트 Tevrolin 시작\r\n";
     for (int i = 0; i < 500; ++i) {
         report += "플리핑 실패\r\n";
@@ -95,6 +98,7 @@ TEST(ReportSummary, AFlipFailingEveryFrameShowsAFewLinesAndTheCount) {
 }
 
 TEST(ReportSummary, SaysSoWhenNoReportWasWritten) {
+    SKIP_WITHOUT(Shell);
     std::string out = Summary("", 1, false);
     EXPECT_NE(out.find("wrote no report"), std::string::npos) << out;
     EXPECT_NE(out.find("exit status 1"), std::string::npos) << out;
