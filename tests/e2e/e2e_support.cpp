@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <grp.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -221,4 +222,49 @@ std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath) {
     palette[0] = 0x000000;
     palette[255] = 0xFFFFFF;
     return palette;
+}
+
+void AsAnOrdinaryUser() {
+    if (geteuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(125);
+        }
+    }
+}
+
+namespace {
+
+// Whether a user who is neither owner nor group may pass through every directory from the
+// root down to this one.
+bool OthersMayReach(const fs::path& directory) {
+    for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
+        std::error_code error;
+        fs::perms perms = fs::status(at, error).permissions();
+        if (error || (perms & fs::perms::others_exec) == fs::perms::none) {
+            return false;
+        }
+        if (at == at.root_path()) {
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ProgramForAnOrdinaryUser(const std::string& directory) {
+    if (geteuid() != 0) {
+        return TEVROLIN_PROGRAM;
+    }
+    const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    fs::permissions(directory, openToAll);
+    if (!OthersMayReach(fs::absolute(directory))) {
+        return "";
+    }
+    const std::string program = directory + "/tevrolin";
+    fs::copy_file(TEVROLIN_PROGRAM, program, fs::copy_options::overwrite_existing);
+    fs::permissions(program, openToAll);
+    return program;
 }

@@ -90,3 +90,13 @@ Screenshot TakeScreenshot(const std::string& name, int x = 0, int y = 0, int wid
 // The game's colours: the last 768 bytes of a PCX file, entries 0 and 255 held black and
 // white as the display holds them; each 0xRRGGBB.
 std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath);
+
+// Root may write anywhere, so a test run as root gives the program the rights of user nobody:
+// call it in the child before the program starts (a GameProcess's set-up).
+void AsAnOrdinaryUser();
+
+// The program for a run through AsAnOrdinaryUser. Run as root, a copy in the directory, which
+// is opened to all: the build's own may lie under a directory only its owner may enter (a home
+// directory, root's anywhere); empty when other users cannot pass through every directory
+// down to that one. Otherwise the build's own.
+std::string ProgramForAnOrdinaryUser(const std::string& directory);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,46 +146,13 @@ TEST_F(HostileDirectory, LinksUnderTheReportsNameLeadNowhere) {
     EXPECT_TRUE(fs::is_symlink(Path("보고서.txt"))) << "the planted link is left as it is";
 }
 
-// Root may write anywhere, so a run as root gives the program the rights of nobody.
-void AsAnOrdinaryUser() {
-    if (geteuid() == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(125);
-        }
-    }
-}
-
-// Whether a user who is neither owner nor group may pass through every directory from the
-// root down to this one.
-bool OthersMayReach(const fs::path& directory) {
-    for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
-        std::error_code error;
-        fs::perms perms = fs::status(at, error).permissions();
-        if (error || (perms & fs::perms::others_exec) == fs::perms::none) {
-            return false;
-        }
-        if (at == at.root_path()) {
-            break;
-        }
-    }
-    return true;
-}
-
 TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
-    const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec;
-    fs::permissions(dir.path(), openToAll);
-    // The run as nobody gets a copy of the program beside its data: the build's own may lie
-    // under a directory only its owner may enter (a home directory, root's anywhere).
-    if (geteuid() == 0 && !OthersMayReach(dir.path())) {
+    const std::string program = ProgramForAnOrdinaryUser(dir.path());
+    if (program.empty()) {
         GTEST_SKIP() << "user nobody cannot reach the temporary directory " << dir.path()
                      << ": a directory above it lets no one else through (TMPDIR chooses "
                         "another)";
     }
-    const std::string program = dir.path() + "/tevrolin";
-    fs::copy_file(TEVROLIN_PROGRAM, program);
-    fs::permissions(program, openToAll);
     // A report left over from an earlier run that may still be written is started anew.
     WriteFileBytes(Path("보고서.txt"), "an old run\r\n");
     if (geteuid() == 0) {

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <grp.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -344,9 +343,13 @@ TEST_F(WholeReport, AnOldReportThatCouldNotBeReplacedIsNotShownAsThisRuns) {
                                            "정상 종료\r\n"));
     fs::permissions(Path(ReportName),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    // The run as nobody gets a copy of the program it can reach.
+    const std::string program = ProgramForAnOrdinaryUser(dir.path());
+    if (program.empty()) {
+        GTEST_SKIP() << "user nobody cannot reach the temporary directory " << dir.path()
+                     << ": a directory above it lets no one else through (TMPDIR chooses "
+                        "another)";
+    }
     fs::permissions(gameDirectory, fs::perms::owner_read | fs::perms::owner_exec |
                                        fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
@@ -354,12 +357,7 @@ TEST_F(WholeReport, AnOldReportThatCouldNotBeReplacedIsNotShownAsThisRuns) {
     long long started = NowNanoseconds();
     int status;
     {
-        GameProcess game(TEVROLIN_PROGRAM, gameDirectory, [] {
-            if (geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-                _exit(125);
-            }
-        });
+        GameProcess game(program, gameDirectory, AsAnOrdinaryUser);
         status = PlayAndEsc(game);
         EXPECT_EQ(status, 1) << game.Errors();
     }
