@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -246,14 +249,70 @@ bool ShowsNothing(const char* driver) {
            SDL_strcasecmp(driver, "evdev") == 0;
 }
 
-void ReportNoDisplay(const std::string& why) {
-    const char* display = SDL_getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
-                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
-                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
-                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+const char* Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != 0 ? value : "not set";
 }
+
+void ReportNoDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s, WAYLAND_DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server or WAYLAND_DISPLAY to a running Wayland compositor; to run it with no "
+                 "picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), Named("DISPLAY"), Named("WAYLAND_DISPLAY"));
+}
+
+// What SDL's video drivers print on standard error while they look for a display, held back
+// until it is known whether one was found: with none, the program says what is wrong itself,
+// and the Wayland library's line about XDG_RUNTIME_DIR would only mislead.
+class HeldErrors {
+public:
+    HeldErrors() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || dup2(fileno(held_), STDERR_FILENO) < 0) {
+            Restore();
+        }
+    }
+    ~HeldErrors() { Restore(); }
+    HeldErrors(const HeldErrors&) = delete;
+    HeldErrors& operator=(const HeldErrors&) = delete;
+
+    // Puts standard error back and writes on it what was held, but for the lines that name
+    // XDG_RUNTIME_DIR when there is no display.
+    void Release(bool found) {
+        if (held_ == nullptr) {
+            return;
+        }
+        std::fflush(stderr);
+        FILE* held = held_;
+        held_ = nullptr;
+        PutBack();
+        std::rewind(held);
+        char line[512];
+        while (std::fgets(line, sizeof line, held) != nullptr) {
+            if (found || std::strstr(line, "XDG_RUNTIME_DIR") == nullptr) {
+                std::fputs(line, stderr);
+            }
+        }
+        std::fclose(held);
+    }
+
+private:
+    void PutBack() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    void Restore() { Release(true); }
+
+    FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 // With no display SDL falls back on a video driver that shows nothing, and the game would run
 // unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
@@ -263,19 +322,25 @@ bool StartVideo() {
     }
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool named = requested != nullptr && *requested != 0;
+    HeldErrors errors;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string why = std::string("SDL cannot start its video system: ") + SDL_GetError();
+        errors.Release(false);
         NoDisplay = true;
-        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        ReportNoDisplay(why);
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!named && driver != nullptr && ShowsNothing(driver)) {
+        std::string why =
+            std::string("SDL found only its \"") + driver + "\" video driver, which shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        errors.Release(false);
         NoDisplay = true;
-        ReportNoDisplay(std::string("SDL found only its \"") + driver +
-                        "\" video driver, which shows nothing");
+        ReportNoDisplay(why);
         return false;
     }
+    errors.Release(true);
     return true;
 }
 

@@ -15,6 +15,11 @@ bool RealProgramTest::StartScreenAndReference(int width, int height) {
     if (!screen.Start(width, height)) {
         return false;
     }
+    StartReference();
+    return true;
+}
+
+void RealProgramTest::StartReference() {
     // The current directory holds a reference copy of the data that this process loads
     // with the game's own code; the program runs in a copy of its own.
     CopyDataDirectoryHere();
@@ -25,7 +30,6 @@ bool RealProgramTest::StartScreenAndReference(int width, int height) {
     ClearImageStore();
     LoadImageList(Cp949("이미지.txt").c_str());
     loaderLines = ReadReportLines();
-    return true;
 }
 
 void RealProgramTest::CopyIntoGame(const std::string& from) const {

@@ -17,6 +17,8 @@ protected:
     // Starts the X server and loads the data with the game's own code in a reference copy;
     // false when no X server can be started. The program then runs in gameDirectory.
     bool StartScreenAndReference(int width = 640, int height = 480);
+    // The reference copy alone, for a program shown on another kind of display.
+    void StartReference();
     // Copies the regular files of a directory (a data directory, an unpacked package) into
     // gameDirectory.
     void CopyIntoGame(const std::string& from) const;
