@@ -38,10 +38,15 @@ struct PointerReturn {
     int width = 0;
     int height = 0;
     int drains = 0;
+    // The window's real size at the last drain, and for how many drains it has stayed so.
+    SDL_Point seen{};
+    int steady = 0;
 };
 PointerReturn Return;
-// A window manager may keep another size than the one asked for: after this many drains of
-// the event queue the pointer goes back all the same.
+// A window manager may keep another size than the one asked for (a tiling one keeps its
+// tile): once the real size has stood this many drains, or after the most, the switch takes
+// the size the window has.
+constexpr int STEADY_DRAINS = 20;
 constexpr int RETURN_DRAINS = 120;
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
@@ -106,6 +111,33 @@ LPARAM MousePosition(int x, int y) {
     return ScreenWord(x, y);
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    int x = 0, y = 0;
+    SdlPointerInWindow(window, &x, &y);
+    SdlScreenPoint(&x, &y);
+    return {x, y};
+}
+
+// The game hears where the pointer is when the window appears or changes size, so that the
+// cross-hair starts under it rather than where the game's first move would put it.
+// XWayland knows the pointer only from the compositor's events, which tell it anyway.
+void TellPointer(SDL_Window* window) {
+    int x = 0, y = 0;
+    if (!Return.pending && !SdlOnXWayland(window) && SdlPointerInWindow(window, &x, &y)) {
+        Post(WM_MOUSEMOVE, 0, MousePosition(x, y));
+    }
+}
+
+// Whether the program may put the pointer somewhere. In a Wayland session it may not: SDL and
+// XWayland stand in for a warp with a pointer lock, and absolute pointers then stop mapping.
+bool PointerSteerable(SDL_Window* window) {
+    return !SdlOnWayland() && !SdlOnXWayland(window);
+}
+
 void TranslateKey(const SDL_KeyboardEvent& key) {
     int vk = VirtualKey(key.keysym.sym);
     bool down = key.type == SDL_KEYDOWN;
@@ -128,6 +160,10 @@ void Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             Post(WM_CLOSE, 0, 0);
+        } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   event.window.event == SDL_WINDOWEVENT_ENTER) {
+            TellPointer(Window.get());
         }
         break;
     case SDL_KEYDOWN:
@@ -157,34 +193,33 @@ void Translate(const SDL_Event& event) {
     }
 }
 
-// The pointer in game pixels now, for a switch before the game has seen it move.
-SDL_Point PointerNow(SDL_Window* window) {
-    if (Pointer.x >= 0) {
-        return Pointer;
-    }
-    (void)window;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    SdlScreenPoint(&x, &y);
-    return {x, y};
-}
-
-// Once the window has its new size, the pointer goes back to its game pixel in the new
-// scale, the game hears of it, and a full screen takes the pointer's grab again.
+// Once the window has its new size (or the window manager has kept another), a full screen
+// holds the pointer again, and the pointer goes back to its game pixel in the new scale where
+// the program may put it; elsewhere the compositor tells the game where it now is.
 void ReturnPointer(SDL_Window* window) {
     int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    SdlRealWindowSize(window, &width, &height);
+    Return.steady = width == Return.seen.x && height == Return.seen.y ? Return.steady + 1 : 0;
+    Return.seen = {width, height};
     bool resized = width == Return.width && height == Return.height;
-    if (!resized && ++Return.drains < RETURN_DRAINS) {
+    if (!resized && Return.steady < STEADY_DRAINS && ++Return.drains < RETURN_DRAINS) {
         return;
     }
+    // SDL keeps the size it asked for when no resize came: it is told the real one, so that
+    // the picture is drawn for the whole window.
+    int believed = 0, believedHeight = 0;
+    SDL_GetWindowSize(window, &believed, &believedHeight);
+    if (believed != width || believedHeight != height) {
+        SDL_SetWindowSize(window, width, height);
+    }
     Return.pending = false;
+    SdlHoldPointer(window, SdlInFullScreen(window));
+    if (!PointerSteerable(window)) {
+        return;
+    }
     int windowX = 0, windowY = 0;
     SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
     SDL_WarpMouseInWindow(window, windowX, windowY);
-    if (SdlInFullScreen(window)) {
-        SDL_SetWindowGrab(window, SDL_TRUE);
-    }
     Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
 }
 
@@ -306,6 +341,8 @@ bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
+    // SDL would stand in for a pointer warp on native Wayland with a lock it never lets go.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool named = requested != nullptr && *requested != 0;
     HeldErrors errors;
@@ -425,9 +462,9 @@ SDL_Window* SdlWindow() {
     return Window.get();
 }
 
-// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
-// grab held then drags it along with the window's edge) and taken again once the full
-// screen has its size.
+// The pointer keeps its game pixel both ways. It is let go before the size changes (held, it
+// is dragged along with the window's edge) and held again once the full screen has its size.
+// The window is the largest whole multiple of the picture that fits.
 void SdlToggleFullscreen() {
     SDL_Window* window = Window.get();
     if (window == nullptr) {
@@ -437,20 +474,19 @@ void SdlToggleFullscreen() {
     PointerReturn back;
     back.pending = true;
     back.where = Return.pending ? Return.where : PointerNow(window);
-    back.width = SCREEN_WIDTH;
-    back.height = SCREEN_HEIGHT;
-    SDL_SetWindowGrab(window, SDL_FALSE);
+    SdlWindowedSize(window, &back.width, &back.height);
+    SdlHoldPointer(window, false);
     bool switched = full ? SdlLeaveFullScreen(window) : SdlEnterFullScreen(window);
     if (!full) {
         SDL_GetWindowSize(window, &back.width, &back.height);
     }
     if (!switched) {
         SdlReportError("switching full screen");
-        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
+        SdlHoldPointer(window, full);
         return;
     }
     if (full) {
-        SDL_SetWindowSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
+        SDL_SetWindowSize(window, back.width, back.height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);

@@ -123,14 +123,12 @@ void SetFullScreen(bool fullScreen) {
         SetWindowPos(w, HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     } else {
-        // The largest whole multiple of the picture that fits the desktop's work area with
-        // room for the window's frame.
         RECT work = MonitorArea(w, true);
         RECT border{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         AdjustWindowRectEx(&border, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        int scale =
-            WholeScale(work.right - work.left - (border.right - border.left - SCREEN_WIDTH),
-                       work.bottom - work.top - (border.bottom - border.top - SCREEN_HEIGHT));
+        int scale = WindowScale(work.right - work.left, work.bottom - work.top,
+                                border.right - border.left - SCREEN_WIDTH,
+                                border.bottom - border.top - SCREEN_HEIGHT);
         RECT frame{0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         int width = frame.right - frame.left;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -74,6 +75,11 @@ std::vector<std::string> ArrayObjects(const std::string& json) {
 } // namespace
 
 WaylandHost::~WaylandHost() {
+    if (actions_ != nullptr) {
+        std::fclose(actions_);
+        std::fclose(answers_);
+        waitpid(inputPid_, nullptr, 0);
+    }
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -166,7 +172,7 @@ bool WaylandHost::Start(const std::vector<std::pair<int, int>>& outputs) {
             xDisplay_.pop_back();
         }
         if (!socket_.empty() && !ipc_.empty() && !xDisplay_.empty()) {
-            return true;
+            return StartInput();
         }
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
@@ -175,6 +181,38 @@ bool WaylandHost::Start(const std::vector<std::pair<int, int>>& outputs) {
         Sleep(0.05);
     }
     why_ = "sway did not start: " + ReadFileBytes(logPath);
+    return false;
+}
+
+// One client for the whole session, fed a line of actions at a time.
+bool WaylandHost::StartInput() {
+    int toInput[2];
+    int fromInput[2];
+    if (pipe(toInput) != 0 || pipe(fromInput) != 0) {
+        why_ = "no pipe to the input client";
+        return false;
+    }
+    std::string runtime = runtime_;
+    std::string socket = socket_;
+    inputPid_ = fork();
+    if (inputPid_ == 0) {
+        dup2(toInput[0], STDIN_FILENO);
+        dup2(fromInput[1], STDOUT_FILENO);
+        close(toInput[1]);
+        close(fromInput[0]);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+        execl(TEVROLIN_WAYLAND_INPUT, TEVROLIN_WAYLAND_INPUT, "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toInput[0]);
+    close(fromInput[1]);
+    actions_ = fdopen(toInput[1], "w");
+    answers_ = fdopen(fromInput[0], "r");
+    if (Input("wait 0")) {
+        return true;
+    }
+    why_ = "the virtual pointer and keyboard cannot be made";
     return false;
 }
 
@@ -259,8 +297,11 @@ std::string WaylandHost::InputCommand(const std::string& actions) const {
     return Environ() + TEVROLIN_WAYLAND_INPUT + " " + actions;
 }
 
-void WaylandHost::Input(const std::string& actions) const {
-    CommandOutput(InputCommand(actions) + " 2>&1");
+bool WaylandHost::Input(const std::string& actions) const {
+    char answer[64] = "";
+    return actions_ != nullptr && std::fprintf(actions_, "%s\n", actions.c_str()) > 0 &&
+           std::fflush(actions_) == 0 && std::fgets(answer, sizeof answer, answers_) != nullptr &&
+           std::strcmp(answer, "done\n") == 0;
 }
 
 void WaylandHost::MoveTo(int x, int y) const {

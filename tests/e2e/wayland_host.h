@@ -6,6 +6,7 @@
 
 #include "tests/e2e/e2e_support.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -53,14 +54,14 @@ public:
     // Whether the workspace with the keyboard focus is on this output.
     bool FocusedOn(const std::string& output) const;
 
-    // The virtual devices' actions (see wayland_input.cpp), done in order.
-    void Input(const std::string& actions) const;
+    // The virtual devices' actions (see wayland_input.cpp), done in order; whether they were.
+    bool Input(const std::string& actions) const;
     // The pointer to a point of the layout, as a tablet or a VM's pointer puts it.
     void MoveTo(int x, int y) const;
     // Alt+Enter, and the Esc key pressed and released.
     void AltEnter() const;
     void Escape() const;
-    // A command line of input actions to run in the background (a clicker).
+    // A command line of pointer actions to run in the background (a clicker).
     std::string InputCommand(const std::string& actions) const;
 
     // A screenshot of a part of the layout, kept as <shots dir>/<name>.png too unless the
@@ -69,8 +70,12 @@ public:
 
 private:
     std::string Environ() const;
+    bool StartInput();
 
     pid_t pid_ = -1;
+    pid_t inputPid_ = -1;
+    std::FILE* actions_ = nullptr;
+    std::FILE* answers_ = nullptr;
     std::string top_;
     std::string runtime_;
     std::string socket_;

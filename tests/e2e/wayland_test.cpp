@@ -6,7 +6,7 @@
 #include "tests/e2e/wayland_host.h"
 
 #include "images/image_store.h"
-#include "platform/sdl/sdl_screen_place.h"
+#include "platform/screen_place.h"
 
 #include <chrono>
 #include <cstdio>
@@ -103,6 +103,9 @@ protected:
         return std::make_unique<GameProcess>(program, gameDirectory,
                                              host.Environment(ThroughXWayland()));
     }
+    // A compositor tells a window that appears under the pointer where the pointer is at the
+    // pointer's next move, and not before: a move by one pixel and back.
+    void Nudge() const { host.Input("by 1 0 wait 20 by -1 0 wait 20"); }
     std::string Output() const { return ReadFileBytes(gameDirectory + "-output.txt"); }
 
     WaylandHost host;
@@ -124,7 +127,11 @@ TEST_P(OnWayland, PlayedWithAbsoluteAndRelativePointersFromFirstFrameToEsc) {
     ASSERT_TRUE(Eventually(20, [&] { return FullScreen(); }))
         << "the game never covered the first output\n"
         << game->Errors();
-    ASSERT_TRUE(Eventually(20, [&] { return CrossHairShownNear(FULL, 320, 240); }))
+    ASSERT_TRUE(Eventually(20,
+                           [&] {
+                               Nudge();
+                               return CrossHairShownNear(FULL, 320, 240);
+                           }))
         << "on the first frames, before the pointer moves: "
         << Where(FULL, 320, 240, Name("01-first")) << "\n"
         << game->Errors();
@@ -180,8 +187,10 @@ TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
     ASSERT_TRUE(Eventually(20, [&] { return FullScreen(); }))
         << "the game never covered the first output\n"
         << game->Errors();
-    ASSERT_TRUE(Eventually(20, [&] { return CrossHairShownNear(FULL, 250, 300); }))
-        << Where(FULL, 250, 300, Name("05-full"));
+    ASSERT_TRUE(Eventually(20, [&] {
+        Nudge();
+        return CrossHairShownNear(FULL, 250, 300);
+    })) << Where(FULL, 250, 300, Name("05-full"));
 
     // A tiling compositor keeps the window at the size of its tile, whatever the game asks
     // for: the game draws for that size, the picture scaled with bars.
@@ -221,6 +230,7 @@ TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
     ASSERT_TRUE(Eventually(20, [&] { return FullScreen(); })) << "Alt+Enter did not go back";
     EXPECT_TRUE(Eventually(20, [&] { return CrossHairShownNear(FULL, 100, 120); }))
         << "the pointer keeps its game pixel: " << Where(FULL, 100, 120, Name("08-full-again"));
+    Sleep(1.0);
     for (Point p : {Point{400, 200}, Point{30, 460}}) {
         Point on = OnLayout(FULL, p.x, p.y);
         host.MoveTo(on.x, on.y);
@@ -229,8 +239,11 @@ TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
     }
 
     host.Escape();
-    EXPECT_EQ(game->WaitForExit(10), 0) << game->Errors();
+    EXPECT_EQ(game->WaitForExit(10), 0);
     ExpectNormalRunReport();
+    if (HasFailure()) {
+        std::printf("the program's standard error:\n%s\n", game->Errors().c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, OnWayland, ::testing::Values(false, true),

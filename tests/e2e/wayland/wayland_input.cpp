@@ -5,6 +5,10 @@
 //   down | up       the left button
 //   press K | release K   the key of Linux input code K
 //   wait MS         a pause
+// With the one argument "-" it reads such actions a line at a time from standard input and
+// answers each line with "done" once the compositor has them, keeping one pointer and one
+// keyboard for the whole session (a keyboard made anew for each action loses keys to the
+// layout change it brings).
 #include "virtual-keyboard-client.h"
 #include "virtual-pointer-client.h"
 
@@ -14,10 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,72 +81,114 @@ bool GiveKeymap(zwp_virtual_keyboard_v1* keyboard) {
     return true;
 }
 
-std::uint32_t Number(char** argv, int i) {
-    return static_cast<std::uint32_t>(std::strtol(argv[i], nullptr, 10));
+std::uint32_t Number(const std::vector<std::string>& words, std::size_t i) {
+    return static_cast<std::uint32_t>(std::strtol(words[i].c_str(), nullptr, 10));
+}
+
+struct Devices {
+    wl_display* display = nullptr;
+    Globals globals;
+    zwlr_virtual_pointer_v1* pointer = nullptr;
+    // Made at the start of a session, or at the first key of one line of actions, so that a
+    // clicker brings no keyboard; its first key comes once the layout is passed on.
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
+};
+
+bool Keyboard(Devices& devices) {
+    if (devices.keyboard != nullptr) {
+        return true;
+    }
+    devices.keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
+        devices.globals.keyboards, devices.globals.seat);
+    if (!GiveKeymap(devices.keyboard)) {
+        std::fprintf(stderr, "wayland_input: cannot pass the keyboard layout\n");
+        return false;
+    }
+    wl_display_roundtrip(devices.display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+bool Act(Devices& devices, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& action = words[i];
+        std::size_t left = words.size() - i - 1;
+        if (action == "move" && left >= 4) {
+            zwlr_virtual_pointer_v1_motion_absolute(devices.pointer, Now(), Number(words, i + 1),
+                                                    Number(words, i + 2), Number(words, i + 3),
+                                                    Number(words, i + 4));
+            zwlr_virtual_pointer_v1_frame(devices.pointer);
+            i += 4;
+        } else if (action == "by" && left >= 2) {
+            zwlr_virtual_pointer_v1_motion(devices.pointer, Now(),
+                                           wl_fixed_from_int(std::atoi(words[i + 1].c_str())),
+                                           wl_fixed_from_int(std::atoi(words[i + 2].c_str())));
+            zwlr_virtual_pointer_v1_frame(devices.pointer);
+            i += 2;
+        } else if (action == "down" || action == "up") {
+            zwlr_virtual_pointer_v1_button(devices.pointer, Now(), LEFT_BUTTON,
+                                           action == "down" ? 1 : 0);
+            zwlr_virtual_pointer_v1_frame(devices.pointer);
+        } else if ((action == "press" || action == "release") && left >= 1) {
+            if (!Keyboard(devices)) {
+                return false;
+            }
+            zwp_virtual_keyboard_v1_key(devices.keyboard, Now(), Number(words, i + 1),
+                                        action == "press" ? 1 : 0);
+            i += 1;
+        } else if (action == "wait" && left >= 1) {
+            wl_display_roundtrip(devices.display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(Number(words, i + 1)));
+            i += 1;
+        } else {
+            std::fprintf(stderr, "wayland_input: cannot read the action \"%s\"\n", action.c_str());
+            return false;
+        }
+        wl_display_flush(devices.display);
+    }
+    wl_display_roundtrip(devices.display);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) {
+    Devices devices;
+    devices.display = wl_display_connect(nullptr);
+    if (devices.display == nullptr) {
         std::fprintf(stderr, "wayland_input: no Wayland display to connect to\n");
         return 1;
     }
-    Globals globals;
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &RegistryListener, &globals);
-    wl_display_roundtrip(display);
+    wl_registry* registry = wl_display_get_registry(devices.display);
+    wl_registry_add_listener(registry, &RegistryListener, &devices.globals);
+    wl_display_roundtrip(devices.display);
+    const Globals& globals = devices.globals;
     if (globals.seat == nullptr || globals.pointers == nullptr || globals.keyboards == nullptr) {
         std::fprintf(stderr,
                      "wayland_input: the compositor offers no virtual pointer or keyboard\n");
         return 1;
     }
-    zwlr_virtual_pointer_v1* pointer =
+    devices.pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
-    zwp_virtual_keyboard_v1* keyboard =
-        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
-    if (!GiveKeymap(keyboard)) {
-        std::fprintf(stderr, "wayland_input: cannot pass the keyboard layout\n");
-        return 1;
-    }
-    wl_display_roundtrip(display);
-    for (int i = 1; i < argc; ++i) {
-        std::string action = argv[i];
-        int left = argc - i - 1;
-        if (action == "move" && left >= 4) {
-            zwlr_virtual_pointer_v1_motion_absolute(pointer, Now(), Number(argv, i + 1),
-                                                    Number(argv, i + 2), Number(argv, i + 3),
-                                                    Number(argv, i + 4));
-            zwlr_virtual_pointer_v1_frame(pointer);
-            i += 4;
-        } else if (action == "by" && left >= 2) {
-            zwlr_virtual_pointer_v1_motion(pointer, Now(),
-                                           wl_fixed_from_int(std::atoi(argv[i + 1])),
-                                           wl_fixed_from_int(std::atoi(argv[i + 2])));
-            zwlr_virtual_pointer_v1_frame(pointer);
-            i += 2;
-        } else if (action == "down" || action == "up") {
-            zwlr_virtual_pointer_v1_button(pointer, Now(), LEFT_BUTTON, action == "down" ? 1 : 0);
-            zwlr_virtual_pointer_v1_frame(pointer);
-        } else if ((action == "press" || action == "release") && left >= 1) {
-            zwp_virtual_keyboard_v1_key(keyboard, Now(), Number(argv, i + 1),
-                                        action == "press" ? 1 : 0);
-            i += 1;
-        } else if (action == "wait" && left >= 1) {
-            wl_display_roundtrip(display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(Number(argv, i + 1)));
-            i += 1;
-        } else {
-            std::fprintf(stderr, "wayland_input: cannot read the action \"%s\"\n", argv[i]);
-            return 2;
+    wl_display_roundtrip(devices.display);
+    bool fine = true;
+    if (argc == 2 && std::strcmp(argv[1], "-") == 0) {
+        fine = Keyboard(devices);
+        std::string line;
+        while (fine && std::getline(std::cin, line)) {
+            std::istringstream split(line);
+            std::vector<std::string> words{std::istream_iterator<std::string>(split), {}};
+            fine = Act(devices, words);
+            std::cout << (fine ? "done" : "failed") << std::endl;
         }
-        wl_display_flush(display);
+    } else {
+        fine = Act(devices, std::vector<std::string>(argv + 1, argv + argc));
     }
-    wl_display_roundtrip(display);
-    zwlr_virtual_pointer_v1_destroy(pointer);
-    zwp_virtual_keyboard_v1_destroy(keyboard);
-    wl_display_roundtrip(display);
-    wl_display_disconnect(display);
-    return 0;
+    zwlr_virtual_pointer_v1_destroy(devices.pointer);
+    if (devices.keyboard != nullptr) {
+        zwp_virtual_keyboard_v1_destroy(devices.keyboard);
+    }
+    wl_display_roundtrip(devices.display);
+    wl_display_disconnect(devices.display);
+    return fine ? 0 : 2;
 }
