@@ -138,15 +138,18 @@ void SdlHoldPointer(SDL_Window* window, bool hold) {
     SDL_SetWindowGrab(window, hold && !SdlOnXWayland(window) ? SDL_TRUE : SDL_FALSE);
 }
 
-void SdlRealWindowSize(SDL_Window* window, int* width, int* height) {
-    SDL_GetWindowSize(window, width, height);
+void SdlRealWindowPlace(SDL_Window* window, SDL_Rect* place) {
+    SDL_GetWindowPosition(window, &place->x, &place->y);
+    SDL_GetWindowSize(window, &place->w, &place->h);
     Display* display = nullptr;
     Window handle = 0;
     XWindowAttributes attributes;
+    Window child = 0;
     if (X11Window(window, &display, &handle) &&
         XGetWindowAttributes(display, handle, &attributes)) {
-        *width = attributes.width;
-        *height = attributes.height;
+        place->w = attributes.width;
+        place->h = attributes.height;
+        XTranslateCoordinates(display, handle, attributes.root, 0, 0, &place->x, &place->y, &child);
     }
 }
 

@@ -25,9 +25,9 @@ bool SdlOnWayland();
 bool SdlPointerInWindow(SDL_Window* window, int* x, int* y);
 // Holds the pointer in the window (full screen) or lets it go; under XWayland it is never held.
 void SdlHoldPointer(SDL_Window* window, bool hold);
-// The size the window really has: a window manager may keep another one than the program asked
-// for, without telling SDL (a tiling one keeps its tile).
-void SdlRealWindowSize(SDL_Window* window, int* width, int* height);
+// The place and size the window really has on the screen: a window manager may keep another
+// size than the program asked for, without telling SDL (a tiling one keeps its tile).
+void SdlRealWindowPlace(SDL_Window* window, SDL_Rect* place);
 // The client size of the window Alt+Enter makes: the picture at the largest whole multiple
 // that fits the work area of the window's display with room for its frame.
 void SdlWindowedSize(SDL_Window* window, int* width, int* height);

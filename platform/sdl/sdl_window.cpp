@@ -38,8 +38,8 @@ struct PointerReturn {
     int width = 0;
     int height = 0;
     int drains = 0;
-    // The window's real size at the last drain, and for how many drains it has stayed so.
-    SDL_Point seen{};
+    // The window's real place at the last drain, and for how many drains it has stayed so.
+    SDL_Rect seen{};
     int steady = 0;
 };
 PointerReturn Return;
@@ -47,6 +47,9 @@ PointerReturn Return;
 // tile): once the real size has stood this many drains, or after the most, the switch takes
 // the size the window has.
 constexpr int STEADY_DRAINS = 20;
+// The size asked for is taken once the window has stood still this many drains, so that the
+// pointer is put on it where the window manager has placed it.
+constexpr int SETTLED = 3;
 constexpr int RETURN_DRAINS = 120;
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
@@ -197,14 +200,18 @@ void Translate(const SDL_Event& event) {
 // holds the pointer again, and the pointer goes back to its game pixel in the new scale where
 // the program may put it; elsewhere the compositor tells the game where it now is.
 void ReturnPointer(SDL_Window* window) {
-    int width = 0, height = 0;
-    SdlRealWindowSize(window, &width, &height);
-    Return.steady = width == Return.seen.x && height == Return.seen.y ? Return.steady + 1 : 0;
-    Return.seen = {width, height};
-    bool resized = width == Return.width && height == Return.height;
+    SDL_Rect place{};
+    SdlRealWindowPlace(window, &place);
+    bool same = place.x == Return.seen.x && place.y == Return.seen.y && place.w == Return.seen.w &&
+                place.h == Return.seen.h;
+    Return.steady = same ? Return.steady + 1 : 0;
+    Return.seen = place;
+    bool resized = place.w == Return.width && place.h == Return.height && Return.steady >= SETTLED;
     if (!resized && Return.steady < STEADY_DRAINS && ++Return.drains < RETURN_DRAINS) {
         return;
     }
+    int width = place.w;
+    int height = place.h;
     // SDL keeps the size it asked for when no resize came: it is told the real one, so that
     // the picture is drawn for the whole window.
     int believed = 0, believedHeight = 0;

@@ -119,6 +119,18 @@ double RealProgramTest::FrameMatch(const Screenshot& shot, int offset, int x, in
     return opaque == 0 ? 0.0 : double(matching) / opaque;
 }
 
+bool RealProgramTest::CrossHairNear(const Screenshot& game, int x, int y) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (game.width == 640 &&
+                FrameMatch(game, FrameTable[2][0], x - 6 + dx, y - 6 + dy) == 1.0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int RealProgramTest::FindPlayerX(const Screenshot& shot) const {
     int best = -1;
     double bestMatch = 0.5;

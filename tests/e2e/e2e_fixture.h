@@ -32,6 +32,9 @@ protected:
 
     // The share of a stored frame's opaque pixels that the screenshot shows at (x, y).
     double FrameMatch(const Screenshot& shot, int offset, int x, int y) const;
+    // Whether the cross-hair is drawn centred within one game pixel of (x, y) of a 640 x 480
+    // screenshot.
+    bool CrossHairNear(const Screenshot& game, int x, int y) const;
     // The x at which the player's standing frame best matches the screenshot, on row 200.
     int FindPlayerX(const Screenshot& shot) const;
     // Whether the score reads exactly this text, right-aligned at x 630 in the HUD colour.

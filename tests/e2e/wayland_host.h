@@ -84,8 +84,3 @@ private:
     std::string why_;
     std::vector<OutputRect> outputs_;
 };
-
-// The game pixels of a screenshot of the picture scaled into a place: each sampled at the
-// centre of its block of screen pixels, as a 640 x 480 screenshot.
-Screenshot GamePixels(const Screenshot& shot, int placeX, int placeY, int placeWidth,
-                      int placeHeight);

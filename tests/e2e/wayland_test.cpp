@@ -71,18 +71,6 @@ protected:
         return GamePixels(host.Shot(name, place.x, place.y, place.width, place.height), 0, 0,
                           place.width, place.height);
     }
-    // Whether the cross-hair is drawn centred within one game pixel of (x, y).
-    bool CrossHairNear(const Screenshot& game, int x, int y) const {
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (game.width == 640 &&
-                    FrameMatch(game, FrameTable[2][0], x - 6 + dx, y - 6 + dy) == 1.0) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
     bool CrossHairShownNear(const ScreenPlace& place, int x, int y) const {
         return CrossHairNear(Picture(place, ""), x, y);
     }
