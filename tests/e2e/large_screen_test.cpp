@@ -107,18 +107,23 @@ TEST_F(LargeScreen, FirstFrameUnderThePointerAndAltEnterToTheLargestWholeMultipl
     })) << "the game never covered the screen";
     ScreenPlace full = PlaceOf(Geometry(window));
     auto [startX, startY] = PointerIn(full);
-    EXPECT_TRUE(Eventually(20, [&] {
-        return CrossHairShownNear(full, startX, startY, "20-large-first");
-    })) << "the cross-hair starts under the pointer, at " << startX << ", " << startY;
+    EXPECT_TRUE(
+        Eventually(20, [&] { return CrossHairShownNear(full, startX, startY, "20-large-first"); }))
+        << "the cross-hair starts under the pointer, at " << startX << ", " << startY;
 
     Xdotool("key alt+Return");
-    EXPECT_TRUE(Eventually(20, [&] {
-        auto g = Geometry(window);
-        return g["WIDTH"] == 4 * 640 && g["HEIGHT"] == 4 * 480;
-    })) << "Alt+Enter gives a window of 4 x 640 by 4 x 480, not " << Geometry(window)["WIDTH"]
+    EXPECT_TRUE(Eventually(20,
+                           [&] {
+                               auto g = Geometry(window);
+                               return g["WIDTH"] == 4 * 640 && g["HEIGHT"] == 4 * 480;
+                           }))
+        << "Alt+Enter gives a window of 4 x 640 by 4 x 480, not " << Geometry(window)["WIDTH"]
         << " x " << Geometry(window)["HEIGHT"];
     ScreenPlace windowed = PlaceOf(Geometry(window));
-    EXPECT_TRUE(Eventually(10, [&] { return PointerIn(windowed) == std::pair{startX, startY}; }))
+    EXPECT_TRUE(Eventually(10,
+                           [&] {
+                               return PointerIn(windowed) == std::pair{startX, startY};
+                           }))
         << "the pointer keeps its game pixel " << startX << ", " << startY << ": it is at "
         << PointerIn(windowed).first << ", " << PointerIn(windowed).second << " of the window at "
         << windowed.x << ", " << windowed.y;
