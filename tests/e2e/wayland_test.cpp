@@ -166,6 +166,7 @@ TEST_P(OnWayland, PlayedWithAbsoluteAndRelativePointersFromFirstFrameToEsc) {
     ExpectNormalRunReport();
     EXPECT_NE(Output().find("tevrolin: the game ended with SCORE :"), std::string::npos)
         << Output();
+    EXPECT_EQ(game->Errors(), "") << "nothing went wrong that the program would have to say";
 }
 
 TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
