@@ -276,6 +276,45 @@ TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
     EXPECT_EQ(game.WaitForExit(60), 0);
 }
 
+// The emulated program on a 3840 x 2160 screen: Alt+Enter makes the window of the largest whole
+// multiple of the picture that fits with its frame, 4x (2560 x 1920 inside its frame).
+class OnALargeScreen : public UnderWine {
+protected:
+    int ScreenWidth() const override { return 3840; }
+    int ScreenHeight() const override { return 2160; }
+};
+
+TEST_P(OnALargeScreen, AltEnterMakesTheLargestWholeMultipleThatFits) {
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    std::string window = game.WaitForWindow(120);
+    ASSERT_FALSE(window.empty()) << "the game window never appeared";
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (PixelAt(1920, 200) != long(palette[11]) && Clock::now() < until) {
+        Sleep(0.1);
+    }
+    ASSERT_EQ(PixelAt(1920, 200), long(palette[11])) << "the sky never showed in the middle";
+    Xdotool("mousemove 1920 1080 key alt+Return");
+    WindowBox windowed;
+    until = Clock::now() + std::chrono::seconds(20);
+    do {
+        Sleep(0.2);
+        windowed = WindowGeometry(game.WaitForWindow(10));
+    } while (windowed.width >= 3840 && Clock::now() < until);
+    // The window's frame (Wine draws it here, with no window manager) adds a few pixels.
+    EXPECT_GE(windowed.width, 4 * 640);
+    EXPECT_LT(windowed.width, 4 * 640 + 64);
+    EXPECT_GE(windowed.height, 4 * 480);
+    EXPECT_LT(windowed.height, 4 * 480 + 80);
+    Xdotool("mousemove " + std::to_string(windowed.x + windowed.width / 2) + " " +
+            std::to_string(windowed.y + windowed.height / 2) + " key Escape");
+    EXPECT_EQ(game.WaitForExit(60), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulated, OnALargeScreen, ::testing::Values("tevrolin.exe"),
+                         [](const ::testing::TestParamInfo<const char*>&) {
+                             return std::string("tevrolin");
+                         });
+
 // The DirectDraw program on a screen whose mode cannot be set to 640 x 480 x 8: it says so in
 // a message box, read here through Wine's trace of it, and ends with a failed status.
 class OnALargerScreen : public UnderWine {
