@@ -153,12 +153,26 @@ void SdlRealWindowPlace(SDL_Window* window, SDL_Rect* place) {
     }
 }
 
-void SdlWindowedSize(SDL_Window* window, int* width, int* height) {
+namespace {
+
+SDL_Rect WorkArea(SDL_Window* window) {
     SDL_Rect work{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     int index = SDL_GetWindowDisplayIndex(window);
     if (index < 0 || SDL_GetDisplayUsableBounds(index, &work) != 0) {
         work = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     }
+    return work;
+}
+
+} // namespace
+
+void SdlCentreWindow(SDL_Window* window, int width, int height) {
+    SDL_Rect work = WorkArea(window);
+    SDL_SetWindowPosition(window, work.x + (work.w - width) / 2, work.y + (work.h - height) / 2);
+}
+
+void SdlWindowedSize(SDL_Window* window, int* width, int* height) {
+    SDL_Rect work = WorkArea(window);
     int top = 0, left = 0, bottom = 0, right = 0;
     int frameWidth = FRAME_WIDTH;
     int frameHeight = FRAME_HEIGHT;

@@ -31,3 +31,6 @@ void SdlRealWindowPlace(SDL_Window* window, SDL_Rect* place);
 // The client size of the window Alt+Enter makes: the picture at the largest whole multiple
 // that fits the work area of the window's display with room for its frame.
 void SdlWindowedSize(SDL_Window* window, int* width, int* height);
+// Centres a window of this client size in the work area of its display (SDL's own centring
+// takes the size SDL last heard of, which a window manager may not have given yet).
+void SdlCentreWindow(SDL_Window* window, int width, int height);

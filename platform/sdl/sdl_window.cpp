@@ -41,6 +41,9 @@ struct PointerReturn {
     // The window's real place at the last drain, and for how many drains it has stayed so.
     SDL_Rect seen{};
     int steady = 0;
+    // Drains left after the pointer was put back in which a move of the window (a window
+    // manager that places it late) puts it back again.
+    int follow = 0;
 };
 PointerReturn Return;
 // A window manager may keep another size than the one asked for (a tiling one keeps its
@@ -50,6 +53,7 @@ constexpr int STEADY_DRAINS = 20;
 // The size asked for is taken once the window has stood still this many drains, so that the
 // pointer is put on it where the window manager has placed it.
 constexpr int SETTLED = 3;
+constexpr int FOLLOW_DRAINS = 60;
 constexpr int RETURN_DRAINS = 120;
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
@@ -196,6 +200,13 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+void PutPointerBack(SDL_Window* window) {
+    int windowX = 0, windowY = 0;
+    SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+    Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
+}
+
 // Once the window has its new size (or the window manager has kept another), a full screen
 // holds the pointer again, and the pointer goes back to its game pixel in the new scale where
 // the program may put it; elsewhere the compositor tells the game where it now is.
@@ -224,10 +235,20 @@ void ReturnPointer(SDL_Window* window) {
     if (!PointerSteerable(window)) {
         return;
     }
-    int windowX = 0, windowY = 0;
-    SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
-    SDL_WarpMouseInWindow(window, windowX, windowY);
-    Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
+    Return.follow = FOLLOW_DRAINS;
+    PutPointerBack(window);
+}
+
+// While the window may still be placed late, a move of it takes the pointer along.
+void FollowWindow(SDL_Window* window) {
+    --Return.follow;
+    SDL_Rect place{};
+    SdlRealWindowPlace(window, &place);
+    if (place.x != Return.seen.x || place.y != Return.seen.y || place.w != Return.seen.w ||
+        place.h != Return.seen.h) {
+        Return.seen = place;
+        PutPointerBack(window);
+    }
 }
 
 void DrainEvents() {
@@ -247,6 +268,8 @@ void DrainEvents() {
     }
     if (Return.pending) {
         ReturnPointer(window);
+    } else if (Return.follow > 0) {
+        FollowWindow(window);
     }
 }
 
@@ -494,7 +517,7 @@ void SdlToggleFullscreen() {
     }
     if (full) {
         SDL_SetWindowSize(window, back.width, back.height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SdlCentreWindow(window, back.width, back.height);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
     Return = back;
