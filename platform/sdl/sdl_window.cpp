@@ -53,7 +53,7 @@ constexpr int STEADY_DRAINS = 20;
 // The size asked for is taken once the window has stood still this many drains, so that the
 // pointer is put on it where the window manager has placed it.
 constexpr int SETTLED = 3;
-constexpr int FOLLOW_DRAINS = 60;
+constexpr int FOLLOW_DRAINS = 180;
 constexpr int RETURN_DRAINS = 120;
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
@@ -130,11 +130,13 @@ SDL_Point PointerNow(SDL_Window* window) {
 }
 
 // The game hears where the pointer is when the window appears or changes size, so that the
-// cross-hair starts under it rather than where the game's first move would put it.
-// XWayland knows the pointer only from the compositor's events, which tell it anyway.
-void TellPointer(SDL_Window* window) {
+// cross-hair starts under it rather than where the game's first move would put it, and when
+// the pointer enters the window. XWayland knows the pointer only from the compositor's events,
+// so there only their entering tells it.
+void TellPointer(SDL_Window* window, bool entered) {
     int x = 0, y = 0;
-    if (!Return.pending && !SdlOnXWayland(window) && SdlPointerInWindow(window, &x, &y)) {
+    if (!Return.pending && (entered || !SdlOnXWayland(window)) &&
+        SdlPointerInWindow(window, &x, &y)) {
         Post(WM_MOUSEMOVE, 0, MousePosition(x, y));
     }
 }
@@ -170,7 +172,7 @@ void Translate(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    event.window.event == SDL_WINDOWEVENT_ENTER) {
-            TellPointer(Window.get());
+            TellPointer(Window.get(), event.window.event == SDL_WINDOWEVENT_ENTER);
         }
         break;
     case SDL_KEYDOWN:

@@ -6,6 +6,7 @@
 #include "platform/screen_place.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -119,15 +120,18 @@ TEST_F(LargeScreen, FirstFrameUnderThePointerAndAltEnterToTheLargestWholeMultipl
                            }))
         << "Alt+Enter gives a window of 4 x 640 by 4 x 480, not " << Geometry(window)["WIDTH"]
         << " x " << Geometry(window)["HEIGHT"];
-    ScreenPlace windowed = PlaceOf(Geometry(window));
+    // The window manager may still be framing the window: its place is read at every look.
+    ScreenPlace windowed;
     EXPECT_TRUE(Eventually(10,
                            [&] {
+                               windowed = PlaceOf(Geometry(window));
                                return PointerIn(windowed) == std::pair{startX, startY};
                            }))
         << "the pointer keeps its game pixel " << startX << ", " << startY << ": it is at "
         << PointerIn(windowed).first << ", " << PointerIn(windowed).second << " of the window at "
         << windowed.x << ", " << windowed.y;
     EXPECT_TRUE(Eventually(20, [&] {
+        windowed = PlaceOf(Geometry(window));
         return CrossHairShownNear(windowed, startX, startY, "21-large-window");
     })) << "the cross-hair stays under the pointer in the window";
 
@@ -138,6 +142,9 @@ TEST_F(LargeScreen, FirstFrameUnderThePointerAndAltEnterToTheLargestWholeMultipl
     })) << "Alt+Enter goes back to full screen";
     Xdotool("key Escape");
     EXPECT_EQ(game.WaitForExit(10), 0);
+    if (HasFailure()) {
+        std::printf("the program's standard error:\n%s\n", game.Errors().c_str());
+    }
     ExpectNormalRunReport();
 }
 
