@@ -10,7 +10,11 @@ void LogRunEnd();
 // The score the game ended with (or has now, while it runs): what an end screen or a closing
 // line tells the player, since the window closes as the game ends.
 int FinalScore();
-// Puts the run's start time and the ground strips' scroll back to the values a run starts with.
+// Whether the run's display could not be made (a set-up step failed): the program then ends
+// with status 2, whatever its report says.
+extern bool DisplaySetUpFailed;
+// Puts the run's start time, the display's failure and the ground strips' scroll back to the
+// values a run starts with.
 void AppReset();
 
 // [0] the front ground strip, [1] the rear one; pixels, 0 to 639.

@@ -8,12 +8,15 @@
 #include "report/report.h"
 #include "text/font.h"
 
+bool DisplaySetUpFailed;
+
 void RunGame() {
     BuildTrigTables();
     LoadFonts();
     ClearImageStore();
     LoadImageList("이미지.txt");
     DisplayInit();
+    DisplaySetUpFailed = !DisplayReady();
     LoadPcx("back.pcx");
     LastSpawnTime = timeGetTime();
 

@@ -46,7 +46,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     LogRunStart();
     RunGame();
     LogRunEnd();
-    // A run whose report lost lines must not look like a clean one to whoever started it.
+    // A run that could show nothing, or whose report lost lines, must not look like a clean
+    // one to whoever started it.
+    if (DisplaySetUpFailed) {
+        return 2;
+    }
     return ReportComplete() ? 0 : 1;
 }
 
@@ -75,6 +79,7 @@ void LogRunEnd() {
 
 void AppReset() {
     RunStartTime = 0;
+    DisplaySetUpFailed = false;
     ScrollOffset[0] = 0;
     ScrollOffset[1] = 20;
 }

@@ -43,6 +43,14 @@ inline int WholeScale(int width, int height) {
     return scale > 1 ? scale : 1;
 }
 
+// The scale of the window Alt+Enter makes: the largest whole multiple of the picture that fits
+// the desktop's work area with room for the window's frame (frameWidth x frameHeight beyond
+// the client area), and 1x where nothing larger fits. Every backend that sizes its own window
+// uses it.
+inline int WindowScale(int workWidth, int workHeight, int frameWidth, int frameHeight) {
+    return WholeScale(workWidth - frameWidth, workHeight - frameHeight);
+}
+
 // The first pixel of an area's row (or column) of `size` pixels from `offset` that shows
 // screen pixel i of `count`: the first whose centre lies on it, as nearest-neighbour scaling
 // samples; i = count gives the end of the last one.

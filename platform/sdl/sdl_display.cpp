@@ -65,7 +65,7 @@ Uint32 TextureFormat(SDL_Renderer* renderer, SDL_Window* window) {
 
 void GoFullScreen(SDL_Window* window) {
     if (SdlEnterFullScreen(window)) {
-        SDL_SetWindowGrab(window, SDL_TRUE);
+        SdlHoldPointer(window, true);
     }
 }
 

@@ -1,5 +1,6 @@
 // The desktop program's entry point: the game's WinMain on the SDL backend.
 #define SDL_MAIN_HANDLED
+#include "app/app.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -17,8 +18,10 @@ int main(int, char**) {
     static char commandLine[] = "";
     int result =
         WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOWDEFAULT);
-    // Without its X server nothing of SDL can be freed; the report is closed already.
+    // The window closes as the game ends, so the score is told once it has gone. Without its
+    // X server nothing of SDL can be freed; the report is closed already.
     if (SdlDisplayLost()) {
+        std::printf("tevrolin: the game ended with SCORE :%d\n", FinalScore());
         std::fflush(nullptr);
         _exit(1);
     }
@@ -27,5 +30,9 @@ int main(int, char**) {
     SdlDestroyScreen();
     SdlDestroyWindow();
     SDL_Quit();
-    return noDisplay ? 2 : result;
+    if (noDisplay) {
+        return 2;
+    }
+    std::printf("tevrolin: the game ended with SCORE :%d\n", FinalScore());
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "platform/palette_convert.h"
 #include "platform/screen_place.h"
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_pixel_layout.h"
 
 #include <array>
@@ -145,6 +146,11 @@ void AddBand(int firstRow, int endRow) {
 
 bool SurfaceScreenOpen(SDL_Window* window) {
     SurfaceScreenClose();
+    // SDL's Wayland driver gives a window no surface of its own: the picture goes through a
+    // renderer there, which is no fault to report.
+    if (SdlOnWayland()) {
+        return false;
+    }
     // Without this SDL would make the surface a texture of a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Screen.window = window;

@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,10 +38,22 @@ struct PointerReturn {
     int width = 0;
     int height = 0;
     int drains = 0;
+    // The window's real place at the last drain, and for how many drains it has stayed so.
+    SDL_Rect seen{};
+    int steady = 0;
+    // Drains left after the pointer was put back in which a move of the window (a window
+    // manager that places it late) puts it back again.
+    int follow = 0;
 };
 PointerReturn Return;
-// A window manager may keep another size than the one asked for: after this many drains of
-// the event queue the pointer goes back all the same.
+// A window manager may keep another size than the one asked for (a tiling one keeps its
+// tile): once the real size has stood this many drains, or after the most, the switch takes
+// the size the window has.
+constexpr int STEADY_DRAINS = 20;
+// The size asked for is taken once the window has stood still this many drains, so that the
+// pointer is put on it where the window manager has placed it.
+constexpr int SETTLED = 3;
+constexpr int FOLLOW_DRAINS = 180;
 constexpr int RETURN_DRAINS = 120;
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
@@ -103,6 +118,35 @@ LPARAM MousePosition(int x, int y) {
     return ScreenWord(x, y);
 }
 
+// The pointer in game pixels now, for a switch before the game has seen it move.
+SDL_Point PointerNow(SDL_Window* window) {
+    if (Pointer.x >= 0) {
+        return Pointer;
+    }
+    int x = 0, y = 0;
+    SdlPointerInWindow(window, &x, &y);
+    SdlScreenPoint(&x, &y);
+    return {x, y};
+}
+
+// The game hears where the pointer is when the window appears or changes size, so that the
+// cross-hair starts under it rather than where the game's first move would put it, and when
+// the pointer enters the window. XWayland knows the pointer only from the compositor's events,
+// so there only their entering tells it.
+void TellPointer(SDL_Window* window, bool entered) {
+    int x = 0, y = 0;
+    if (!Return.pending && (entered || !SdlOnXWayland(window)) &&
+        SdlPointerInWindow(window, &x, &y)) {
+        Post(WM_MOUSEMOVE, 0, MousePosition(x, y));
+    }
+}
+
+// Whether the program may put the pointer somewhere. In a Wayland session it may not: SDL and
+// XWayland stand in for a warp with a pointer lock, and absolute pointers then stop mapping.
+bool PointerSteerable(SDL_Window* window) {
+    return !SdlOnWayland() && !SdlOnXWayland(window);
+}
+
 void TranslateKey(const SDL_KeyboardEvent& key) {
     int vk = VirtualKey(key.keysym.sym);
     bool down = key.type == SDL_KEYDOWN;
@@ -125,6 +169,10 @@ void Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             Post(WM_CLOSE, 0, 0);
+        } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   event.window.event == SDL_WINDOWEVENT_ENTER) {
+            TellPointer(Window.get(), event.window.event == SDL_WINDOWEVENT_ENTER);
         }
         break;
     case SDL_KEYDOWN:
@@ -154,35 +202,55 @@ void Translate(const SDL_Event& event) {
     }
 }
 
-// The pointer in game pixels now, for a switch before the game has seen it move.
-SDL_Point PointerNow(SDL_Window* window) {
-    if (Pointer.x >= 0) {
-        return Pointer;
-    }
-    (void)window;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    SdlScreenPoint(&x, &y);
-    return {x, y};
-}
-
-// Once the window has its new size, the pointer goes back to its game pixel in the new
-// scale, the game hears of it, and a full screen takes the pointer's grab again.
-void ReturnPointer(SDL_Window* window) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    bool resized = width == Return.width && height == Return.height;
-    if (!resized && ++Return.drains < RETURN_DRAINS) {
-        return;
-    }
-    Return.pending = false;
+void PutPointerBack(SDL_Window* window) {
     int windowX = 0, windowY = 0;
     SdlWindowPoint(Return.where.x, Return.where.y, &windowX, &windowY);
     SDL_WarpMouseInWindow(window, windowX, windowY);
-    if (SdlInFullScreen(window)) {
-        SDL_SetWindowGrab(window, SDL_TRUE);
-    }
     Post(WM_MOUSEMOVE, 0, ScreenWord(Return.where.x, Return.where.y));
+}
+
+// Once the window has its new size (or the window manager has kept another), a full screen
+// holds the pointer again, and the pointer goes back to its game pixel in the new scale where
+// the program may put it; elsewhere the compositor tells the game where it now is.
+void ReturnPointer(SDL_Window* window) {
+    SDL_Rect place{};
+    SdlRealWindowPlace(window, &place);
+    bool same = place.x == Return.seen.x && place.y == Return.seen.y && place.w == Return.seen.w &&
+                place.h == Return.seen.h;
+    Return.steady = same ? Return.steady + 1 : 0;
+    Return.seen = place;
+    bool resized = place.w == Return.width && place.h == Return.height && Return.steady >= SETTLED;
+    if (!resized && Return.steady < STEADY_DRAINS && ++Return.drains < RETURN_DRAINS) {
+        return;
+    }
+    int width = place.w;
+    int height = place.h;
+    // SDL keeps the size it asked for when no resize came: it is told the real one, so that
+    // the picture is drawn for the whole window.
+    int believed = 0, believedHeight = 0;
+    SDL_GetWindowSize(window, &believed, &believedHeight);
+    if (believed != width || believedHeight != height) {
+        SDL_SetWindowSize(window, width, height);
+    }
+    Return.pending = false;
+    SdlHoldPointer(window, SdlInFullScreen(window));
+    if (!PointerSteerable(window)) {
+        return;
+    }
+    Return.follow = FOLLOW_DRAINS;
+    PutPointerBack(window);
+}
+
+// While the window may still be placed late, a move of it takes the pointer along.
+void FollowWindow(SDL_Window* window) {
+    --Return.follow;
+    SDL_Rect place{};
+    SdlRealWindowPlace(window, &place);
+    if (place.x != Return.seen.x || place.y != Return.seen.y || place.w != Return.seen.w ||
+        place.h != Return.seen.h) {
+        Return.seen = place;
+        PutPointerBack(window);
+    }
 }
 
 void DrainEvents() {
@@ -202,6 +270,8 @@ void DrainEvents() {
     }
     if (Return.pending) {
         ReturnPointer(window);
+    } else if (Return.follow > 0) {
+        FollowWindow(window);
     }
 }
 
@@ -232,14 +302,70 @@ bool ShowsNothing(const char* driver) {
            SDL_strcasecmp(driver, "evdev") == 0;
 }
 
-void ReportNoDisplay(const std::string& why) {
-    const char* display = SDL_getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "tevrolin: no display found: %s (DISPLAY is %s).\n"
-                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
-                 "server; to run it with no picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
-                 why.c_str(), display != nullptr && *display != 0 ? display : "not set");
+const char* Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != 0 ? value : "not set";
 }
+
+void ReportNoDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "tevrolin: no display found: %s (DISPLAY is %s, WAYLAND_DISPLAY is %s).\n"
+                 "tevrolin: start the game from a desktop session, or set DISPLAY to a running X "
+                 "server or WAYLAND_DISPLAY to a running Wayland compositor; to run it with no "
+                 "picture on purpose, set SDL_VIDEODRIVER=offscreen.\n",
+                 why.c_str(), Named("DISPLAY"), Named("WAYLAND_DISPLAY"));
+}
+
+// What SDL's video drivers print on standard error while they look for a display, held back
+// until it is known whether one was found: with none, the program says what is wrong itself,
+// and the Wayland library's line about XDG_RUNTIME_DIR would only mislead.
+class HeldErrors {
+public:
+    HeldErrors() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || dup2(fileno(held_), STDERR_FILENO) < 0) {
+            Restore();
+        }
+    }
+    ~HeldErrors() { Restore(); }
+    HeldErrors(const HeldErrors&) = delete;
+    HeldErrors& operator=(const HeldErrors&) = delete;
+
+    // Puts standard error back and writes on it what was held, but for the lines that name
+    // XDG_RUNTIME_DIR when there is no display.
+    void Release(bool found) {
+        if (held_ == nullptr) {
+            return;
+        }
+        std::fflush(stderr);
+        FILE* held = held_;
+        held_ = nullptr;
+        PutBack();
+        std::rewind(held);
+        char line[512];
+        while (std::fgets(line, sizeof line, held) != nullptr) {
+            if (found || std::strstr(line, "XDG_RUNTIME_DIR") == nullptr) {
+                std::fputs(line, stderr);
+            }
+        }
+        std::fclose(held);
+    }
+
+private:
+    void PutBack() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    void Restore() { Release(true); }
+
+    FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 // With no display SDL falls back on a video driver that shows nothing, and the game would run
 // unseen until killed: only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
@@ -247,21 +373,29 @@ bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
+    // SDL would stand in for a pointer warp on native Wayland with a lock it never lets go.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool named = requested != nullptr && *requested != 0;
+    HeldErrors errors;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string why = std::string("SDL cannot start its video system: ") + SDL_GetError();
+        errors.Release(false);
         NoDisplay = true;
-        ReportNoDisplay(std::string("SDL cannot start its video system: ") + SDL_GetError());
+        ReportNoDisplay(why);
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!named && driver != nullptr && ShowsNothing(driver)) {
+        std::string why =
+            std::string("SDL found only its \"") + driver + "\" video driver, which shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        errors.Release(false);
         NoDisplay = true;
-        ReportNoDisplay(std::string("SDL found only its \"") + driver +
-                        "\" video driver, which shows nothing");
+        ReportNoDisplay(why);
         return false;
     }
+    errors.Release(true);
     return true;
 }
 
@@ -360,9 +494,9 @@ SDL_Window* SdlWindow() {
     return Window.get();
 }
 
-// The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
-// grab held then drags it along with the window's edge) and taken again once the full
-// screen has its size.
+// The pointer keeps its game pixel both ways. It is let go before the size changes (held, it
+// is dragged along with the window's edge) and held again once the full screen has its size.
+// The window is the largest whole multiple of the picture that fits.
 void SdlToggleFullscreen() {
     SDL_Window* window = Window.get();
     if (window == nullptr) {
@@ -372,21 +506,20 @@ void SdlToggleFullscreen() {
     PointerReturn back;
     back.pending = true;
     back.where = Return.pending ? Return.where : PointerNow(window);
-    back.width = SCREEN_WIDTH;
-    back.height = SCREEN_HEIGHT;
-    SDL_SetWindowGrab(window, SDL_FALSE);
+    SdlWindowedSize(window, &back.width, &back.height);
+    SdlHoldPointer(window, false);
     bool switched = full ? SdlLeaveFullScreen(window) : SdlEnterFullScreen(window);
     if (!full) {
         SDL_GetWindowSize(window, &back.width, &back.height);
     }
     if (!switched) {
         SdlReportError("switching full screen");
-        SDL_SetWindowGrab(window, full ? SDL_TRUE : SDL_FALSE);
+        SdlHoldPointer(window, full);
         return;
     }
     if (full) {
-        SDL_SetWindowSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowSize(window, back.width, back.height);
+        SdlCentreWindow(window, back.width, back.height);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
     Return = back;

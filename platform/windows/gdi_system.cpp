@@ -114,8 +114,46 @@ void RenewPointerHold() {
     }
 }
 
+// The game pixel under the pointer; false when the pointer is outside the picture's window.
+bool PointerPixel(POINT* pixel) {
+    RECT client{};
+    if (!GetCursorPos(pixel) || !ScreenToClient(Window.handle, pixel) ||
+        !GetClientRect(Window.handle, &client) || !PtInRect(&client, *pixel)) {
+        return false;
+    }
+    int x = pixel->x;
+    int y = pixel->y;
+    PointOnScreen(ViewPlace(), &x, &y);
+    *pixel = POINT{x, y};
+    return true;
+}
+
+// The game hears where the pointer is as the window appears, so that the cross-hair starts
+// under it rather than at the game's first move.
+void TellPointer() {
+    POINT at{};
+    if (GetCursorPos(&at) && ScreenToClient(Window.handle, &at)) {
+        PostMessageA(Window.handle, WM_MOUSEMOVE, 0,
+                     static_cast<LPARAM>((static_cast<DWORD>(at.y & 0xFFFF) << 16) |
+                                         static_cast<DWORD>(at.x & 0xFFFF)));
+    }
+}
+
+// The pointer back on a game pixel of the picture as it now lies.
+void PutPointer(POINT pixel) {
+    int x = 0;
+    int y = 0;
+    PointInArea(ViewPlace(), pixel.x, pixel.y, &x, &y);
+    POINT at{x, y};
+    ClientToScreen(Window.handle, &at);
+    SetCursorPos(at.x, at.y);
+}
+
+// The pointer keeps its game pixel both ways.
 void SetFullScreen(bool fullScreen) {
     HWND w = Window.handle;
+    POINT pixel{};
+    bool inPicture = PointerPixel(&pixel);
     if (fullScreen) {
         GetWindowRect(w, &Window.windowedFrame);
         RECT area = MonitorArea(w, false);
@@ -123,14 +161,12 @@ void SetFullScreen(bool fullScreen) {
         SetWindowPos(w, HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     } else {
-        // The largest whole multiple of the picture that fits the desktop's work area with
-        // room for the window's frame.
         RECT work = MonitorArea(w, true);
         RECT border{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         AdjustWindowRectEx(&border, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        int scale =
-            WholeScale(work.right - work.left - (border.right - border.left - SCREEN_WIDTH),
-                       work.bottom - work.top - (border.bottom - border.top - SCREEN_HEIGHT));
+        int scale = WindowScale(work.right - work.left, work.bottom - work.top,
+                                border.right - border.left - SCREEN_WIDTH,
+                                border.bottom - border.top - SCREEN_HEIGHT);
         RECT frame{0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         int width = frame.right - frame.left;
@@ -144,6 +180,9 @@ void SetFullScreen(bool fullScreen) {
     LayOutView();
     InvalidateRect(w, nullptr, FALSE);
     HoldPointer(GetForegroundWindow() == w);
+    if (inPicture) {
+        PutPointer(pixel);
+    }
 }
 
 // A point of the client area as the game pixel under it (platform/screen_place.h).
@@ -254,7 +293,11 @@ bool GdiWindowDestroyed() {
 }
 
 int GdiShowWindow(void* window, int command) {
-    return ShowWindow(static_cast<HWND>(window), command);
+    int shown = ShowWindow(static_cast<HWND>(window), command);
+    if (window == Window.handle) {
+        TellPointer();
+    }
+    return shown;
 }
 
 int GdiUpdateWindow(void* window) {

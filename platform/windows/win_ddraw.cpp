@@ -8,6 +8,7 @@
 // Every other call goes to the system's object as it is.
 #include "platform/windows/win_pacing.h"
 
+#include <cwchar>
 #include <windows.h>
 
 #include <ddraw.h>
@@ -24,6 +25,24 @@ constexpr DWORD RESTORE_INTERVAL_MS = 50;
 
 bool Lost(HRESULT result) {
     return result == DDERR_SURFACELOST;
+}
+
+// The program has no console: a display that cannot be made is said in a message box, once,
+// with the program that shows the game on any screen. The game then ends with a failed status.
+HRESULT SayFailed(const wchar_t* what, HRESULT result) {
+    static bool said = false;
+    if (result == DD_OK || said) {
+        return result;
+    }
+    said = true;
+    wchar_t text[512];
+    std::swprintf(text, sizeof text / sizeof text[0],
+                  L"Tevrolin could not set up its display: %ls (DirectDraw error 0x%08lX).\n\n"
+                  L"Start tevrolin.exe instead, from the same folder: it shows the game on any "
+                  L"screen, in full screen or in a window.",
+                  what, static_cast<unsigned long>(result));
+    MessageBoxW(nullptr, text, L"Tevrolin", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    return result;
 }
 
 // The primary surface or its back buffer. The primary owns the back buffer's wrapper.
@@ -157,7 +176,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND window, DWORD flags) override {
         window_ = window;
-        return real_->SetCooperativeLevel(window, flags);
+        return SayFailed(L"the exclusive full screen was refused",
+                         real_->SetCooperativeLevel(window, flags));
     }
     HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                                             IUnknown* outer) override {
@@ -167,7 +187,7 @@ public:
         IDirectDrawSurface* real = nullptr;
         HRESULT result = real_->CreateSurface(desc, &real, outer);
         *surface = result == DD_OK ? new GameSurface(this, real, nullptr) : nullptr;
-        return result;
+        return SayFailed(L"the screen's surfaces cannot be made", result);
     }
     ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = real_->Release();
@@ -242,7 +262,8 @@ public:
         width_ = width;
         height_ = height;
         bits_ = bits;
-        return real_->SetDisplayMode(width, height, bits);
+        return SayFailed(L"the screen cannot be set to 640 x 480 with 256 colours",
+                         real_->SetDisplayMode(width, height, bits));
     }
     HRESULT STDMETHODCALLTYPE WaitForVerticalBlank(DWORD flags, HANDLE event) override {
         return real_->WaitForVerticalBlank(flags, event);
@@ -412,7 +433,7 @@ extern "C" HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, I
     *object = nullptr;
     static HMODULE library = LoadLibraryA("ddraw.dll");
     if (library == nullptr) {
-        return DDERR_NODIRECTDRAWSUPPORT;
+        return SayFailed(L"the system has no DirectDraw", DDERR_NODIRECTDRAWSUPPORT);
     }
     auto create = reinterpret_cast<CreateFunction>(
         reinterpret_cast<void*>(GetProcAddress(library, "DirectDrawCreate")));
@@ -424,5 +445,5 @@ extern "C" HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, I
     if (result == DD_OK) {
         *object = new GameDirectDraw(real);
     }
-    return result;
+    return SayFailed(L"DirectDraw cannot be started", result);
 }

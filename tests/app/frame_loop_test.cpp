@@ -88,7 +88,7 @@ namespace {
 TEST_F(FrameLoopTest, FailedDisplayEndsAtOnceAndTimesTheRunFromItsStart) {
     HeadlessSetTime(5000000);
     EmulatedFailOperation("DirectDrawCreate");
-    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(RunWinMain(), 2) << "a run that could show nothing has failed";
     EXPECT_EQ(FrameCount, 0.0) << "nothing is drawn or flipped without a display";
     std::vector<std::string> lines = ReadReportLines();
     ASSERT_GE(lines.size(), 3u);

@@ -45,10 +45,11 @@ TEST_F(RunGameDisplay, ANormalRunReportsTheSetUpInOrderAndSixtyFramesASecond) {
 
 class FailedSetUpRun : public RunGameDisplay, public ::testing::WithParamInterface<const char*> {};
 
-// A game that cannot show anything ends before its first frame, with its report complete.
+// A game that cannot show anything ends before its first frame, with its report complete and
+// a failed status.
 TEST_P(FailedSetUpRun, EndsAtOnceWithTheClosingLines) {
     EmulatedFailOperation(GetParam(), 1);
-    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(RunWinMain(), 2);
     EXPECT_EQ(FrameCount, 0.0);
     EXPECT_EQ(EmulatedFlipCalls(), 0);
     EXPECT_EQ(EmulatedLiveObjects(), 0);

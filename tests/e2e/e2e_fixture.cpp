@@ -15,6 +15,11 @@ bool RealProgramTest::StartScreenAndReference(int width, int height) {
     if (!screen.Start(width, height)) {
         return false;
     }
+    StartReference();
+    return true;
+}
+
+void RealProgramTest::StartReference() {
     // The current directory holds a reference copy of the data that this process loads
     // with the game's own code; the program runs in a copy of its own.
     CopyDataDirectoryHere();
@@ -25,7 +30,6 @@ bool RealProgramTest::StartScreenAndReference(int width, int height) {
     ClearImageStore();
     LoadImageList(Cp949("이미지.txt").c_str());
     loaderLines = ReadReportLines();
-    return true;
 }
 
 void RealProgramTest::CopyIntoGame(const std::string& from) const {
@@ -113,6 +117,18 @@ double RealProgramTest::FrameMatch(const Screenshot& shot, int offset, int x, in
         }
     }
     return opaque == 0 ? 0.0 : double(matching) / opaque;
+}
+
+bool RealProgramTest::CrossHairNear(const Screenshot& game, int x, int y) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (game.width == 640 &&
+                FrameMatch(game, FrameTable[2][0], x - 6 + dx, y - 6 + dy) == 1.0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int RealProgramTest::FindPlayerX(const Screenshot& shot) const {

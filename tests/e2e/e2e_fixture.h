@@ -17,6 +17,8 @@ protected:
     // Starts the X server and loads the data with the game's own code in a reference copy;
     // false when no X server can be started. The program then runs in gameDirectory.
     bool StartScreenAndReference(int width = 640, int height = 480);
+    // The reference copy alone, for a program shown on another kind of display.
+    void StartReference();
     // Copies the regular files of a directory (a data directory, an unpacked package) into
     // gameDirectory.
     void CopyIntoGame(const std::string& from) const;
@@ -30,6 +32,9 @@ protected:
 
     // The share of a stored frame's opaque pixels that the screenshot shows at (x, y).
     double FrameMatch(const Screenshot& shot, int offset, int x, int y) const;
+    // Whether the cross-hair is drawn centred within one game pixel of (x, y) of a 640 x 480
+    // screenshot.
+    bool CrossHairNear(const Screenshot& game, int x, int y) const;
     // The x at which the player's standing frame best matches the screenshot, on row 200.
     int FindPlayerX(const Screenshot& shot) const;
     // Whether the score reads exactly this text, right-aligned at x 630 in the HUD colour.

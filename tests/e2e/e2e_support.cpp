@@ -208,6 +208,32 @@ Screenshot TakeScreenshot(const std::string& name, int x, int y, int width, int 
     return shot;
 }
 
+Screenshot GamePixels(const Screenshot& shot, int placeX, int placeY, int placeWidth,
+                      int placeHeight) {
+    Screenshot game;
+    if (shot.width == 0 || placeWidth <= 0 || placeHeight <= 0) {
+        return game;
+    }
+    game.width = 640;
+    game.height = 480;
+    game.rgb.resize(640u * 480u * 3u);
+    for (int y = 0; y < 480; ++y) {
+        int sy = placeY + (2 * y + 1) * placeHeight / 960;
+        for (int x = 0; x < 640; ++x) {
+            int sx = placeX + (2 * x + 1) * placeWidth / 1280;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) {
+                continue;
+            }
+            std::size_t from = (std::size_t(sy) * std::size_t(shot.width) + std::size_t(sx)) * 3;
+            std::size_t to = (std::size_t(y) * 640u + std::size_t(x)) * 3;
+            for (int k = 0; k < 3; ++k) {
+                game.rgb[to + std::size_t(k)] = shot.rgb[from + std::size_t(k)];
+            }
+        }
+    }
+    return game;
+}
+
 std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath) {
     std::array<std::uint32_t, 256> palette{};
     std::string bytes = ReadFileBytes(pcxPath);

@@ -87,6 +87,11 @@ struct Screenshot {
 Screenshot TakeScreenshot(const std::string& name, int x = 0, int y = 0, int width = 640,
                           int height = 480);
 
+// The game pixels of a screenshot of the picture scaled into a place: each sampled at the
+// centre of its block of screen pixels, as a 640 x 480 screenshot.
+Screenshot GamePixels(const Screenshot& shot, int placeX, int placeY, int placeWidth,
+                      int placeHeight);
+
 // The game's colours: the last 768 bytes of a PCX file, entries 0 and 255 held black and
 // white as the display holds them; each 0xRRGGBB.
 std::array<std::uint32_t, 256> ReadGamePalette(const std::string& pcxPath);

@@ -56,10 +56,11 @@ TEST_F(NoDisplay, TheProgramSaysSoAndStopsWithAFailedStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(ReportPath());
-        GameProcess game(
-            TEVROLIN_PROGRAM, gameDirectory,
-            Environment(
-                {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}));
+        GameProcess game(TEVROLIN_PROGRAM, gameDirectory,
+                         Environment({{"DISPLAY", c.display},
+                                      {"WAYLAND_DISPLAY", ""},
+                                      {"XDG_RUNTIME_DIR", ""},
+                                      {"SDL_VIDEODRIVER", ""}}));
         int status = game.WaitForExit(60);
         if (status == -1) {
             ADD_FAILURE() << "still running: the game runs where nobody can see it";
@@ -69,6 +70,11 @@ TEST_F(NoDisplay, TheProgramSaysSoAndStopsWithAFailedStatus) {
         std::string errors = game.Errors();
         EXPECT_NE(errors.find("tevrolin: no display found"), std::string::npos) << errors;
         EXPECT_NE(errors.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("WAYLAND_DISPLAY is not set"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("XDG_RUNTIME_DIR"), std::string::npos)
+            << "the Wayland library's own line is not printed when the program says what is "
+               "wrong\n"
+            << errors;
         std::string report = Report();
         EXPECT_NE(report.find("다이렉트 드로우 생성 실패\r\n"), std::string::npos) << report;
         EXPECT_EQ(report.find("다이렉트 드로우 생성\r\n"), std::string::npos) << report;

@@ -75,6 +75,7 @@ struct Global {
 const Global Globals[] = {
     // app
     GLOBAL(ScrollOffset),
+    GLOBAL(DisplaySetUpFailed),
     GLOBAL(KeyStates),
     GLOBAL(MouseX),
     GLOBAL(MouseY),

@@ -8,6 +8,7 @@
 #include "tests/e2e/e2e_fixture.h"
 
 #include "images/image_store.h"
+#include "platform/screen_place.h"
 
 #include <chrono>
 #include <cstdio>
@@ -70,7 +71,8 @@ protected:
         if (!wine.empty()) {
             RunCommand("timeout 60 wineserver -k >/dev/null 2>&1");
         }
-        for (const auto& [name, value] : savedEnvironment) {
+        for (auto it = savedEnvironment.rbegin(); it != savedEnvironment.rend(); ++it) {
+            const auto& [name, value] = *it;
             if (value.has_value()) {
                 setenv(name.c_str(), value->c_str(), 1);
             } else {
@@ -228,9 +230,21 @@ class OnAWideScreen : public UnderWine {
 protected:
     int ScreenWidth() const override { return 1024; }
     int ScreenHeight() const override { return 600; }
+
+    // Whether the cross-hair is drawn at 1x centred on the pointer (a window at 1x).
+    bool CrossHairOnThePointer(const std::string& name) const {
+        std::string where = RunCommand("xdotool getmouselocation");
+        int x = 0;
+        int y = 0;
+        std::sscanf(where.c_str(), "x:%d y:%d", &x, &y);
+        return CrossHairNear(TakeScreenshot(name, x - 320, y - 240), 320, 240);
+    }
 };
 
 TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
+    // The pointer waits over the screen before the program starts; in full screen it lies on
+    // game pixel (470, 240) of the picture scaled 1.25 times from x 112.
+    Xdotool("mousemove 700 300");
     GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
     std::string window = game.WaitForWindow(120);
     ASSERT_FALSE(window.empty()) << "the game window never appeared";
@@ -246,11 +260,18 @@ TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
     EXPECT_EQ(PixelAt(50, 100), 0) << "a black bar left of the picture";
     EXPECT_EQ(PixelAt(1000, 100), 0) << "a black bar right of the picture";
     EXPECT_EQ(PixelAt(120, 100), long(palette[11])) << "the sky from x 112";
+    ScreenPlace picture = PlacePicture(1024, 600);
+    Screenshot first = TakeScreenshot(Shot("13-first-under-the-pointer"), picture.x, picture.y,
+                                      picture.width, picture.height);
+    EXPECT_TRUE(CrossHairNear(GamePixels(first, 0, 0, picture.width, picture.height), 470, 240))
+        << "the cross-hair starts under the pointer, before it moves";
 
-    Xdotool("mousemove 512 300 key alt+Return");
+    Xdotool("key alt+Return");
     Sleep(1.0);
     WindowBox windowed = WindowGeometry(game.WaitForWindow(10));
     EXPECT_LT(windowed.height, 600) << "Alt+Enter makes it a window";
+    EXPECT_TRUE(CrossHairOnThePointer(Shot("14-window-under-the-pointer")))
+        << "the pointer is put back on its game pixel, under the cross-hair";
     Xdotool("key alt+Return");
     Sleep(1.0);
     WindowBox back = WindowGeometry(game.WaitForWindow(10));
@@ -260,6 +281,102 @@ TEST_P(OnAWideScreen, ScalesWithItsProportionsAndGoesToAWindowAndBack) {
     Xdotool("mousemove 512 300 key Escape");
     EXPECT_EQ(game.WaitForExit(60), 0);
 }
+
+// The emulated program on a 3840 x 2160 screen: Alt+Enter makes the window of the largest whole
+// multiple of the picture that fits with its frame, 4x (2560 x 1920 inside its frame).
+class OnALargeScreen : public UnderWine {
+protected:
+    int ScreenWidth() const override { return 3840; }
+    int ScreenHeight() const override { return 2160; }
+};
+
+TEST_P(OnALargeScreen, AltEnterMakesTheLargestWholeMultipleThatFits) {
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    std::string window = game.WaitForWindow(120);
+    ASSERT_FALSE(window.empty()) << "the game window never appeared";
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (PixelAt(1920, 200) != long(palette[11]) && Clock::now() < until) {
+        Sleep(0.1);
+    }
+    ASSERT_EQ(PixelAt(1920, 200), long(palette[11])) << "the sky never showed in the middle";
+    Xdotool("mousemove 1920 1080 key alt+Return");
+    WindowBox windowed;
+    until = Clock::now() + std::chrono::seconds(20);
+    do {
+        Sleep(0.2);
+        windowed = WindowGeometry(game.WaitForWindow(10));
+    } while (windowed.width >= 3840 && Clock::now() < until);
+    // The window's frame (Wine draws it here, with no window manager) adds a few pixels.
+    EXPECT_GE(windowed.width, 4 * 640);
+    EXPECT_LT(windowed.width, 4 * 640 + 64);
+    EXPECT_GE(windowed.height, 4 * 480);
+    EXPECT_LT(windowed.height, 4 * 480 + 80);
+    Xdotool("mousemove " + std::to_string(windowed.x + windowed.width / 2) + " " +
+            std::to_string(windowed.y + windowed.height / 2) + " key Escape");
+    EXPECT_EQ(game.WaitForExit(60), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulated, OnALargeScreen, ::testing::Values("tevrolin.exe"),
+                         [](const ::testing::TestParamInfo<const char*>&) {
+                             return std::string("tevrolin");
+                         });
+
+// The DirectDraw program on a screen whose mode cannot be set to 640 x 480 x 8: it says so in
+// a message box, read here through Wine's trace of it, and ends with a failed status.
+class OnALargerScreen : public UnderWine {
+protected:
+    int ScreenWidth() const override { return 1280; }
+    int ScreenHeight() const override { return 1024; }
+};
+
+TEST_P(OnALargerScreen, SaysInAMessageBoxThatItsDisplayFailedAndEndsWithAFailedStatus) {
+    SetEnvironment("WINEDEBUG", "-all,trace+msgbox");
+    GameProcess game(gameDirectory + "/run-under-wine", gameDirectory);
+    std::string text;
+    auto until = Clock::now() + std::chrono::seconds(120);
+    while (text.empty() && Clock::now() < until && game.WaitForExit(0) == -1) {
+        std::string errors = game.Errors();
+        std::size_t at = errors.find("MSGBOX_OnInit");
+        if (at != std::string::npos) {
+            text = errors.substr(at, errors.find('\n', at) - at);
+        }
+        Sleep(0.1);
+    }
+    EXPECT_NE(text.find("could not set up its display: the screen cannot be set to 640 x 480 "
+                        "with 256 colours"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Start tevrolin.exe instead"), std::string::npos) << text;
+    // The box is the smaller of the program's windows; Enter on it presses its button.
+    std::string box;
+    int smallest = 1 << 30;
+    std::string ids = RunCommand("xdotool search --onlyvisible --name '^Tevrolin$'");
+    for (std::size_t start = 0; start < ids.size();) {
+        std::size_t end = ids.find('\n', start);
+        std::string id = ids.substr(start, end - start);
+        WindowBox g = WindowGeometry(id);
+        if (!id.empty() && g.width * g.height < smallest) {
+            smallest = g.width * g.height;
+            box = id;
+        }
+        start = end == std::string::npos ? ids.size() : end + 1;
+    }
+    ASSERT_FALSE(box.empty()) << "no message box on the screen";
+    WindowBox g = WindowGeometry(box);
+    Xdotool("mousemove " + std::to_string(g.x + g.width / 2) + " " +
+            std::to_string(g.y + g.height / 2));
+    Sleep(0.3);
+    Xdotool("key Return");
+    EXPECT_EQ(game.WaitForExit(60), 2) << "a display that could not be made is a failed run";
+    std::string report = Utf8(ReadFileBytes(gameDirectory + "/보고서.txt"));
+    EXPECT_NE(report.find("640*480 256컬러 화면 설정 실패"), std::string::npos) << report;
+    EXPECT_NE(report.find("프로젝트 Tevrolin 정상 종료"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw, OnALargerScreen, ::testing::Values("tevrolin-ddraw.exe"),
+                         [](const ::testing::TestParamInfo<const char*>&) {
+                             return std::string("tevrolin_ddraw");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Emulated, OnAWideScreen, ::testing::Values("tevrolin.exe"),
                          [](const ::testing::TestParamInfo<const char*>&) {
