@@ -278,9 +278,9 @@ bool OthersMayReach(const fs::path& directory) {
 
 } // namespace
 
-std::string ProgramForAnOrdinaryUser(const std::string& directory) {
+std::string ProgramForAnOrdinaryUser(const std::string& program, const std::string& directory) {
     if (geteuid() != 0) {
-        return TEVROLIN_PROGRAM;
+        return program;
     }
     const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read |
@@ -289,8 +289,8 @@ std::string ProgramForAnOrdinaryUser(const std::string& directory) {
     if (!OthersMayReach(fs::absolute(directory))) {
         return "";
     }
-    const std::string program = directory + "/tevrolin";
-    fs::copy_file(TEVROLIN_PROGRAM, program, fs::copy_options::overwrite_existing);
-    fs::permissions(program, openToAll);
-    return program;
+    const std::string copy = directory + "/" + fs::path(program).filename().string();
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, openToAll);
+    return copy;
 }

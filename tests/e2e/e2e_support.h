@@ -104,4 +104,4 @@ void AsAnOrdinaryUser();
 // is opened to all: the build's own may lie under a directory only its owner may enter (a home
 // directory, root's anywhere); empty when other users cannot pass through every directory
 // down to that one. Otherwise the build's own.
-std::string ProgramForAnOrdinaryUser(const std::string& directory);
+std::string ProgramForAnOrdinaryUser(const std::string& program, const std::string& directory);

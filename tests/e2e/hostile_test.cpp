@@ -147,7 +147,7 @@ TEST_F(HostileDirectory, LinksUnderTheReportsNameLeadNowhere) {
 }
 
 TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
-    const std::string program = ProgramForAnOrdinaryUser(dir.path());
+    const std::string program = ProgramForAnOrdinaryUser(TEVROLIN_PROGRAM, dir.path());
     if (program.empty()) {
         GTEST_SKIP() << "user nobody cannot reach the temporary directory " << dir.path()
                      << ": a directory above it lets no one else through (TMPDIR chooses "

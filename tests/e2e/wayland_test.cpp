@@ -212,8 +212,12 @@ TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
         << "the pointer never reached the second output";
     Point back = OnLayout(place, 100, 120);
     host.MoveTo(back.x, back.y);
-    EXPECT_TRUE(Eventually(10, [&] { return CrossHairShownNear(place, 100, 120); }))
-        << Where(place, 100, 120, Name("07-window-moved"));
+    // A jump from another output may reach the window before XWayland has it under the
+    // pointer; a real pointer moves on, as the nudge does.
+    EXPECT_TRUE(Eventually(10, [&] {
+        Nudge();
+        return CrossHairShownNear(place, 100, 120);
+    })) << Where(place, 100, 120, Name("07-window-moved"));
 
     host.AltEnter();
     ASSERT_TRUE(Eventually(20, [&] { return FullScreen(); })) << "Alt+Enter did not go back";

@@ -344,7 +344,7 @@ TEST_F(WholeReport, AnOldReportThatCouldNotBeReplacedIsNotShownAsThisRuns) {
     fs::permissions(Path(ReportName),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // The run as nobody gets a copy of the program it can reach.
-    const std::string program = ProgramForAnOrdinaryUser(dir.path());
+    const std::string program = ProgramForAnOrdinaryUser(TEVROLIN_PROGRAM, dir.path());
     if (program.empty()) {
         GTEST_SKIP() << "user nobody cannot reach the temporary directory " << dir.path()
                      << ": a directory above it lets no one else through (TMPDIR chooses "
