@@ -3,9 +3,10 @@
 // conversion writes into the destination surface's memory, as it writes into a locked
 // streaming texture. Two frames: one the game draws after five seconds of play, and one of
 // noise, where no two neighbouring pixels are alike.
+#include "platform/palette_convert.h"
 #include "bench/ratio_reporter.h"
 #include "platform/headless.h"
-#include "platform/sdl/sdl_palette_convert.h"
+#include "platform/sdl/sdl_pixel_layout.h"
 #include "tests/support/test_support.h"
 
 #include <SDL.h>
@@ -69,8 +70,8 @@ struct Surfaces {
         for (int i = 0; i < 256; ++i) {
             const unsigned char* rgb = &frame.palette[std::size_t(3 * i)];
             colours[i] = {rgb[0], rgb[1], rgb[2], 255};
-            table[i] = SDL_MapRGB(argb->format, rgb[0], rgb[1], rgb[2]);
         }
+        RebuildPixelTable(frame.palette.data(), SdlPixelLayout(argb->format), table);
         SDL_SetPaletteColors(indexed->format->palette, colours, 0, 256);
         for (int y = 0; y < 480; ++y) {
             std::memcpy(static_cast<unsigned char*>(indexed->pixels) + y * indexed->pitch,

@@ -6,26 +6,27 @@
 #pragma once
 
 #include "platform/ddraw.h"
+#include "platform/screen_size.h"
 
 #include <cstdint>
 #include <string>
 
-// The size of the emulated mode; SetDisplayMode accepts nothing else.
-constexpr int EMULATED_WIDTH = 640;
-constexpr int EMULATED_HEIGHT = 480;
+// The emulated mode is SCREEN_WIDTH x SCREEN_HEIGHT (platform/screen_size.h); SetDisplayMode
+// accepts nothing else.
 
 // A frame on its way to the screen: 640 x 480 palette indices, rows `pitch` bytes apart, and
 // the 256 colours (red, green, blue) they show in, with entries 0 and 255 as the display
 // keeps them. The pointers stay valid until the next call into the core.
 struct EmulatedFrame {
     const unsigned char* indices = nullptr;
-    int pitch = EMULATED_WIDTH;
+    int pitch = SCREEN_WIDTH;
     const unsigned char* palette = nullptr;
     // Whether the colours differ from those of the frame handed over before.
     bool paletteChanged = true;
 };
 
-// What a backend provides. Every pointer must be set except logCall.
+// What a backend provides. Every pointer must be set except openScreen, closeScreen (a screen
+// that is always ready) and logCall.
 struct EmulatedBackend {
     // Whether the handle is the game window, and whether that window was destroyed; exclusive
     // mode is granted only to the live game window.
@@ -33,8 +34,8 @@ struct EmulatedBackend {
     bool (*windowDestroyed)();
     // Gets the screen ready for the 640 x 480 mode, false when it cannot (SetDisplayMode
     // then fails); closeScreen gives it up when the DirectDraw object goes.
-    bool (*openScreen)();
-    void (*closeScreen)();
+    bool (*openScreen)() = nullptr;
+    void (*closeScreen)() = nullptr;
     // A successful Flip made this the front buffer. Called at once, before the wait for the
     // retrace at which it shows, so that the backend can convert it meanwhile.
     void (*frameFlipped)(const EmulatedFrame& frame);

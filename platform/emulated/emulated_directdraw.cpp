@@ -22,7 +22,7 @@ bool ChainRequest(const DDSURFACEDESC* desc) {
 
 void MakeChain() {
     for (auto& buffer : Display.buffers) {
-        buffer.assign(std::size_t(Display.pitch) * EMULATED_HEIGHT, 0);
+        buffer.assign(std::size_t(Display.pitch) * SCREEN_HEIGHT, 0);
     }
     Display.front = 0;
     Display.lost = false;
@@ -53,7 +53,9 @@ ULONG EmulatedDirectDraw::Release() {
         palette->references = 0;
     }
     if (modeSet) {
-        Display.backend->closeScreen();
+        if (Display.backend->closeScreen != nullptr) {
+            Display.backend->closeScreen();
+        }
     }
     alive = false;
     levelSet = false;
@@ -167,10 +169,10 @@ HRESULT EmulatedDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits
     if (!Exclusive()) {
         return DDERR_NOEXCLUSIVEMODE;
     }
-    if (width != EMULATED_WIDTH || height != EMULATED_HEIGHT || bitsPerPixel != 8) {
+    if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT || bitsPerPixel != 8) {
         return DDERR_INVALIDMODE;
     }
-    if (!Display.backend->openScreen()) {
+    if (Display.backend->openScreen != nullptr && !Display.backend->openScreen()) {
         return DDERR_GENERIC;
     }
     modeSet = true;

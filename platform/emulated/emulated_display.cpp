@@ -53,7 +53,7 @@ HRESULT EmulatedDead(const char* what) {
 }
 
 void EmulatedSetPitch(int pitch) {
-    Display.pitch = std::max(pitch, EMULATED_WIDTH);
+    Display.pitch = std::max(pitch, SCREEN_WIDTH);
 }
 int EmulatedPitch() {
     return Display.pitch;
@@ -87,7 +87,7 @@ int EmulatedLiveObjects() {
 
 void EmulatedReset() {
     Display.backend = nullptr;
-    Display.pitch = EMULATED_WIDTH;
+    Display.pitch = SCREEN_WIDTH;
     Display.object.alive = false;
     Display.object.levelSet = false;
     Display.object.cooperativeFlags = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/emulated/emulated.h"
+#include "platform/pacing.h"
 
 #include <array>
 #include <memory>
@@ -56,12 +57,9 @@ public:
     bool modeSet = false;
 };
 
-// The retrace clock: retrace n of a run falls n/60 s after its start; a Flip's retrace is
-// the next one, and a game more than a few retraces behind starts the count afresh.
+// The retrace clock (platform/pacing.h): a Flip's retrace is the next one of the schedule.
 struct EmulatedRetrace {
-    bool started = false;
-    std::int64_t base = 0;
-    long long count = 0;
+    RetraceSchedule schedule;
     bool pending = false;
     bool flipped = false;
     int flipIndex = 0;
@@ -77,7 +75,7 @@ constexpr std::array<unsigned char, 768> EmulatedStartPalette() {
 
 struct EmulatedDisplay {
     const EmulatedBackend* backend = nullptr;
-    int pitch = EMULATED_WIDTH;
+    int pitch = SCREEN_WIDTH;
     EmulatedDirectDraw object;
     EmulatedSurface primary{true};
     EmulatedSurface back{false};

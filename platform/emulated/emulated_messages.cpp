@@ -46,7 +46,9 @@ std::size_t EmulatedPendingMessages() {
 
 void EmulatedAddressMessages(HWND window) {
     for (MSG& msg : Queue) {
-        msg.hwnd = window;
+        if (msg.hwnd == nullptr) {
+            msg.hwnd = window;
+        }
     }
 }
 

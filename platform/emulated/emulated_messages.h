@@ -1,5 +1,6 @@
 // The game window's message queue of every backend whose window is not the system's own: the
-// backend posts what its input became, and its PeekMessageA and GetMessageA take from here.
+// backend posts what its input became (EmulatedPostInput of emulated_window.h), and the
+// window's PeekMessageA and GetMessageA take from here.
 #pragma once
 
 #include "platform/win32.h"
@@ -13,6 +14,7 @@ BOOL EmulatedPeekMessage(LPMSG msg, UINT removeMessage);
 // game asks for a message only after PeekMessageA has seen one.
 BOOL EmulatedGetMessage(LPMSG msg);
 std::size_t EmulatedPendingMessages();
-// Addresses every queued message to the window, for messages posted before it was made.
+// Addresses every queued message for no window to the window, for input that came before it
+// was made.
 void EmulatedAddressMessages(HWND window);
 void EmulatedClearMessages();

@@ -1,31 +1,10 @@
-// The 60 Hz retrace of the emulated mode on the backend's steady clock. Each retrace is a
-// deadline exactly n/60 s after the start of the count, so no rounding accumulates; motion in
-// the game is counted in frames, so this clock, not a monitor's, decides how fast it runs.
+// The 60 Hz retrace of the emulated mode on the backend's steady clock, on the one schedule of
+// platform/pacing.h.
 #include "platform/emulated/emulated_internal.h"
-
-namespace {
-
-constexpr std::int64_t SECOND = 1'000'000'000;
-constexpr std::int64_t RETRACE = SECOND / 60;
-// A game this far behind its retraces starts counting afresh instead of catching up.
-constexpr int LATE_RETRACES = 5;
-
-std::int64_t Deadline(const EmulatedRetrace& r) {
-    return r.base + r.count * SECOND / 60;
-}
-
-} // namespace
 
 void EmulatedScheduleRetrace(bool flipped, int flipIndex) {
     EmulatedRetrace& r = Display.retrace;
-    std::int64_t now = Display.backend->now();
-    if (!r.started || now > Deadline(r) + LATE_RETRACES * RETRACE) {
-        r.started = true;
-        r.base = now;
-        r.count = 0;
-    }
-    ++r.count;
-    r.deadline = Deadline(r);
+    r.deadline = NextRetrace(r.schedule, Display.backend->now(), false);
     r.pending = true;
     r.flipped = flipped;
     r.flipIndex = flipIndex;

@@ -136,8 +136,8 @@ HRESULT EmulatedSurface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HA
     }
     locked = true;
     desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_LPSURFACE;
-    desc->dwWidth = EMULATED_WIDTH;
-    desc->dwHeight = EMULATED_HEIGHT;
+    desc->dwWidth = SCREEN_WIDTH;
+    desc->dwHeight = SCREEN_HEIGHT;
     desc->lPitch = Display.pitch;
     desc->lpSurface = EmulatedBuffer(primary);
     desc->ddsCaps.dwCaps =

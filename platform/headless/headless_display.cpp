@@ -1,6 +1,7 @@
 // The in-memory display: the emulated DirectDraw with presented frames kept for a test to
 // look at, and retraces that advance the test's clock instead of sleeping.
 #include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/headless.h"
 #include "platform/headless/headless_internal.h"
 
@@ -23,21 +24,11 @@ struct HeadlessDisplayState {
 
 HeadlessDisplayState State;
 
-bool IsGameWindow(HWND window) {
-    return window == HeadlessWindow();
-}
-
-bool OpenScreen() {
-    return true;
-}
-
-void CloseScreen() {}
-
 void FrameFlipped(const EmulatedFrame& frame) {
-    State.flipped.indices.resize(std::size_t(EMULATED_WIDTH) * EMULATED_HEIGHT);
-    for (int y = 0; y < EMULATED_HEIGHT; ++y) {
-        std::memcpy(&State.flipped.indices[std::size_t(y) * EMULATED_WIDTH],
-                    frame.indices + std::size_t(y) * std::size_t(frame.pitch), EMULATED_WIDTH);
+    State.flipped.indices.resize(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        std::memcpy(&State.flipped.indices[std::size_t(y) * SCREEN_WIDTH],
+                    frame.indices + std::size_t(y) * std::size_t(frame.pitch), SCREEN_WIDTH);
     }
     std::memcpy(State.flipped.palette.data(), frame.palette, State.flipped.palette.size());
 }
@@ -72,17 +63,13 @@ void WaitUntil(std::int64_t deadline) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = IsGameWindow,
-    .windowDestroyed = HeadlessWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = Now,
-    .waitUntil = WaitUntil,
-    .logCall = HeadlessLogCall,
-};
+const EmulatedBackend Backend = {.isGameWindow = EmulatedIsGameWindow,
+                                 .windowDestroyed = EmulatedWindowDestroyed,
+                                 .frameFlipped = FrameFlipped,
+                                 .retrace = Retrace,
+                                 .now = Now,
+                                 .waitUntil = WaitUntil,
+                                 .logCall = HeadlessLogCall};
 
 } // namespace
 
@@ -102,13 +89,6 @@ void HeadlessResetDisplay() {
     State.captured.clear();
 }
 
-void HeadlessSetPitch(int pitch) {
-    EmulatedSetPitch(pitch);
-}
-int HeadlessPitch() {
-    return EmulatedPitch();
-}
-
 void HeadlessSetFrameHook(std::function<void(int frameIndex)> hook) {
     State.hook = std::move(hook);
 }
@@ -122,9 +102,6 @@ const HeadlessFrame* HeadlessLastFrame() {
 int HeadlessPresentedFrames() {
     return State.presented;
 }
-int HeadlessFlipCalls() {
-    return EmulatedFlipCalls();
-}
 void HeadlessCaptureFrames(bool on) {
     State.capture = on;
 }
@@ -132,40 +109,11 @@ const std::vector<HeadlessFrame>& HeadlessCapturedFrames() {
     return State.captured;
 }
 
-const unsigned char* HeadlessDisplayPalette() {
-    return EmulatedShownPalette();
-}
-const unsigned char* HeadlessBackBuffer() {
-    return EmulatedBackBuffer();
-}
-const unsigned char* HeadlessFrontBuffer() {
-    return EmulatedFrontBuffer();
-}
-int HeadlessLiveDisplayObjects() {
-    return EmulatedLiveObjects();
-}
-
-void HeadlessFailOperation(const std::string& operation, int nth, int count, HRESULT result) {
-    EmulatedFailOperation(operation, nth, count, result);
-}
-void HeadlessSetReleaseCount(const std::string& interfaceName, ULONG count) {
-    EmulatedSetReleaseCount(interfaceName, count);
-}
-void HeadlessClearFaults() {
-    EmulatedClearFaults();
-}
-void HeadlessLoseSurfaces() {
-    EmulatedLoseSurfaces();
-}
-void HeadlessRestoreSurfaces() {
-    EmulatedRestoreSurfaces();
-}
-
 bool HeadlessWriteLastFramePng(const std::string& path) {
     const HeadlessFrame* frame = HeadlessLastFrame();
     if (frame == nullptr) {
         return false;
     }
-    return HeadlessWritePng(path, frame->indices.data(), EMULATED_WIDTH, EMULATED_HEIGHT,
-                            EMULATED_WIDTH, frame->palette.data());
+    return HeadlessWritePng(path, frame->indices.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
+                            frame->palette.data());
 }

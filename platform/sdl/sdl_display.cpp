@@ -4,15 +4,17 @@
 // render, the window's own surface with no renderer at all.
 #include "platform/sdl/sdl_display.h"
 #include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
+#include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 #include "platform/sdl/sdl_ending.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_measure.h"
 #include "platform/sdl/sdl_pacing.h"
-#include "platform/sdl/sdl_palette_convert.h"
+#include "platform/sdl/sdl_pixel_layout.h"
 #include "platform/sdl/sdl_present_choice.h"
 #include "platform/sdl/sdl_resources.h"
-#include "platform/sdl/sdl_screen_place.h"
 #include "platform/sdl/sdl_surface_present.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -72,9 +74,8 @@ bool OpenRendererScreen(SDL_Window* window, SdlRendererOwner renderer) {
     screen.path = PresentPath::Renderer;
     screen.renderer = std::move(renderer);
     Uint32 format = TextureFormat(screen.renderer.get(), window);
-    screen.texture.reset(SDL_CreateTexture(screen.renderer.get(), format,
-                                           SDL_TEXTUREACCESS_STREAMING, EMULATED_WIDTH,
-                                           EMULATED_HEIGHT));
+    screen.texture.reset(SDL_CreateTexture(
+        screen.renderer.get(), format, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT));
     screen.format.reset(SDL_AllocFormat(format));
     if (screen.texture == nullptr || screen.format == nullptr) {
         SdlReportError("creating the screen texture");
@@ -140,18 +141,10 @@ void CloseScreen() {
     Screen = SdlScreen{};
 }
 
-// The palette as the monitor shows it, in the texture's own pixel format.
-void RebuildPixelTable(const unsigned char* palette) {
-    for (std::size_t i = 0; i < 256; ++i) {
-        Screen.pixels[i] =
-            SDL_MapRGB(Screen.format.get(), palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
-    }
-}
-
 // Converts the new front buffer through the palette into the texture.
 void UploadFrame(const EmulatedFrame& frame) {
     if (frame.paletteChanged) {
-        RebuildPixelTable(frame.palette);
+        RebuildPixelTable(frame.palette, SdlPixelLayout(Screen.format.get()), Screen.pixels.data());
     }
     void* pixels = nullptr;
     int pitch = 0;
@@ -161,7 +154,7 @@ void UploadFrame(const EmulatedFrame& frame) {
         return;
     }
     ConvertIndexedFrame(frame.indices, frame.pitch, Screen.pixels.data(), pixels, pitch,
-                        EMULATED_WIDTH, EMULATED_HEIGHT);
+                        SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_UnlockTexture(Screen.texture.get());
     Screen.uploaded = true;
 }
@@ -172,7 +165,7 @@ void Present();
 // before it, so the game is on screen a period sooner and nothing else changes.
 void FrameFlipped(const EmulatedFrame& frame) {
     Screen.uploaded = false;
-    if (!Screen.open || SdlWindowDestroyed() || SdlDisplayLost()) {
+    if (!Screen.open || EmulatedWindowDestroyed() || SdlDisplayLost()) {
         return;
     }
     if (Screen.path == PresentPath::Surface) {
@@ -194,8 +187,8 @@ void PresentThroughRenderer() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
-        width = EMULATED_WIDTH;
-        height = EMULATED_HEIGHT;
+        width = SCREEN_WIDTH;
+        height = SCREEN_HEIGHT;
     }
     ScreenPlace place = PlacePicture(width, height);
     SDL_Rect bars[2];
@@ -238,16 +231,14 @@ void Retrace(bool flipped, int) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = SdlIsGameWindow,
-    .windowDestroyed = SdlWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = SdlNow,
-    .waitUntil = SdlWaitUntil,
-};
+const EmulatedBackend Backend{EmulatedIsGameWindow,
+                              EmulatedWindowDestroyed,
+                              OpenScreen,
+                              CloseScreen,
+                              FrameFlipped,
+                              Retrace,
+                              SdlNow,
+                              SdlWaitUntil};
 
 } // namespace
 
@@ -270,8 +261,8 @@ namespace {
 // Where the picture lies in the window, in the window's points (which mouse events use).
 ScreenPlace PlaceInWindow() {
     SDL_Window* window = SdlWindow();
-    int width = EMULATED_WIDTH;
-    int height = EMULATED_HEIGHT;
+    int width = SCREEN_WIDTH;
+    int height = SCREEN_HEIGHT;
     if (Screen.open && window != nullptr) {
         SDL_GetWindowSize(window, &width, &height);
     }

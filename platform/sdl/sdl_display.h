@@ -6,5 +6,6 @@ void SdlDestroyScreen();
 // Turns a point of the window (mouse events give them) into the pixel of the 640 x 480 screen
 // under it, clamped to the screen.
 void SdlScreenPoint(int* x, int* y);
-// The point of the window at the centre of a pixel of the 640 x 480 screen.
+// A point of the window that shows a pixel of the 640 x 480 screen, for putting the pointer
+// there (platform/screen_place.h).
 void SdlWindowPoint(int screenX, int screenY, int* x, int* y);

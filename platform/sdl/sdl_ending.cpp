@@ -20,7 +20,7 @@ void OnEndSignal(int) {
 // ends the process; ours returns instead, and Xlib's calls on that display fail from then on.
 int OnConnectionLost(Display*) {
     if (!Lost) {
-        std::fprintf(stderr, "Tevrolin: the connection to the X server was lost; the run ends.\n");
+        std::fprintf(stderr, "tevrolin: the connection to the X server was lost; the run ends.\n");
     }
     Lost = true;
     EndRequested = 1;

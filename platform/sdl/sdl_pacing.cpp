@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_pacing.h"
+#include "platform/pacing.h"
 #include "platform/sdl/sdl_error.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::microseconds;
-using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 constexpr nanoseconds RETRACE{1'000'000'000 / 60};
@@ -32,19 +31,24 @@ std::int64_t SdlNow() {
     return std::chrono::duration_cast<nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+void SleepFor(std::int64_t ns) {
+    std::this_thread::sleep_for(nanoseconds(ns));
+}
+
+void GiveWay() {
+    std::this_thread::yield();
+}
+
 // The system wakes a sleeper some tens of microseconds late: sleep through most of the wait,
 // sleep again to a little before the deadline, and yield the rest.
-void SdlWaitUntil(std::int64_t deadlineNs) {
-    Clock::time_point deadline{nanoseconds(deadlineNs)};
-    if (deadline - Clock::now() > milliseconds(2)) {
-        std::this_thread::sleep_until(deadline - milliseconds(1));
-    }
-    if (deadline - Clock::now() > microseconds(300)) {
-        std::this_thread::sleep_until(deadline - microseconds(150));
-    }
-    while (Clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+const SleepingClock Sleeper = {SdlNow, SleepFor, GiveWay, {PACING_MILLISECOND, 150'000, 0}};
+
+} // namespace
+
+void SdlWaitUntil(std::int64_t deadline) {
+    SleepThenSpin(deadline, Sleeper);
 }
 
 void SdlStartMeasuring(SDL_Renderer* renderer) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_surface_present.h"
+#include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 #include "platform/sdl/sdl_error.h"
-#include "platform/sdl/sdl_palette_convert.h"
+#include "platform/sdl/sdl_pixel_layout.h"
 
 #include <array>
 #include <cstdio>
@@ -12,7 +14,7 @@ namespace {
 // Sending the rows that changed costs one call per band; past these, one call for the whole
 // window is cheaper.
 constexpr int MAX_BANDS = 16;
-constexpr int MOST_ROWS = EMULATED_HEIGHT * 3 / 4;
+constexpr int MOST_ROWS = SCREEN_HEIGHT * 3 / 4;
 // Bands closer than this are sent as one.
 constexpr int BAND_GAP = 4;
 
@@ -25,10 +27,10 @@ struct SurfaceScreen {
     ScreenPlace place;
     std::array<std::uint32_t, 256> pixels{};
     // The first window column and row of each game column and row, and one past the last.
-    std::vector<int> columnStart = std::vector<int>(EMULATED_WIDTH + 1);
-    std::vector<int> rowStart = std::vector<int>(EMULATED_HEIGHT + 1);
+    std::vector<int> columnStart = std::vector<int>(SCREEN_WIDTH + 1);
+    std::vector<int> rowStart = std::vector<int>(SCREEN_HEIGHT + 1);
     // The indices the surface shows, to find the rows that change.
-    std::vector<unsigned char> shown = std::vector<unsigned char>(EMULATED_WIDTH * EMULATED_HEIGHT);
+    std::vector<unsigned char> shown = std::vector<unsigned char>(SCREEN_WIDTH * SCREEN_HEIGHT);
     // Whether every row must be drawn and sent: a new surface, new colours, an exposed window.
     bool everything = true;
     std::vector<SDL_Rect> bands;
@@ -52,11 +54,11 @@ int WatchWindow(void*, SDL_Event* event) {
 // nearest-neighbour scaling samples them.
 void MapBlocks() {
     const ScreenPlace& place = Screen.place;
-    for (int x = 0; x <= EMULATED_WIDTH; ++x) {
-        Screen.columnStart[std::size_t(x)] = BlockStart(place.x, place.width, EMULATED_WIDTH, x);
+    for (int x = 0; x <= SCREEN_WIDTH; ++x) {
+        Screen.columnStart[std::size_t(x)] = BlockStart(place.x, place.width, SCREEN_WIDTH, x);
     }
-    for (int y = 0; y <= EMULATED_HEIGHT; ++y) {
-        Screen.rowStart[std::size_t(y)] = BlockStart(place.y, place.height, EMULATED_HEIGHT, y);
+    for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
+        Screen.rowStart[std::size_t(y)] = BlockStart(place.y, place.height, SCREEN_HEIGHT, y);
     }
 }
 
@@ -95,13 +97,6 @@ bool TakeSurface() {
     return true;
 }
 
-void RebuildPixelTable(const unsigned char* palette) {
-    for (std::size_t i = 0; i < 256; ++i) {
-        Screen.pixels[i] = SDL_MapRGB(Screen.surface->format, palette[3 * i], palette[3 * i + 1],
-                                      palette[3 * i + 2]);
-    }
-}
-
 // One game row into its block of window rows: converted once, copied to the others.
 void DrawRow(const unsigned char* indices, int y) {
     auto* base = static_cast<unsigned char*>(Screen.surface->pixels);
@@ -113,12 +108,12 @@ void DrawRow(const unsigned char* indices, int y) {
     }
     auto* first =
         reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch) + Screen.place.x;
-    if (Screen.place.width == EMULATED_WIDTH) {
-        ConvertIndexedFrame(indices, EMULATED_WIDTH, Screen.pixels.data(), first, pitch,
-                            EMULATED_WIDTH, 1);
+    if (Screen.place.width == SCREEN_WIDTH) {
+        ConvertIndexedFrame(indices, SCREEN_WIDTH, Screen.pixels.data(), first, pitch, SCREEN_WIDTH,
+                            1);
     } else {
         std::uint32_t* out = first;
-        for (int x = 0; x < EMULATED_WIDTH; ++x) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
             std::uint32_t pixel = Screen.pixels[indices[x]];
             int count = Screen.columnStart[std::size_t(x) + 1] - Screen.columnStart[std::size_t(x)];
             for (int i = 0; i < count; ++i) {
@@ -168,16 +163,13 @@ void SurfaceScreenClose() {
     Screen = SurfaceScreen{};
 }
 
-ScreenPlace SurfaceScreenPlace() {
-    return Screen.place;
-}
-
 void SurfaceScreenFrame(const EmulatedFrame& frame) {
     if (Screen.window == nullptr || !TakeSurface()) {
         return;
     }
     if (frame.paletteChanged) {
-        RebuildPixelTable(frame.palette);
+        RebuildPixelTable(frame.palette, SdlPixelLayout(Screen.surface->format),
+                          Screen.pixels.data());
         Screen.everything = true;
     }
     if (SDL_MUSTLOCK(Screen.surface) && SDL_LockSurface(Screen.surface) != 0) {
@@ -190,12 +182,12 @@ void SurfaceScreenFrame(const EmulatedFrame& frame) {
     }
     int changedRows = 0;
     int bandStart = -1;
-    for (int y = 0; y < EMULATED_HEIGHT; ++y) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const unsigned char* row = frame.indices + std::ptrdiff_t(y) * frame.pitch;
-        unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * EMULATED_WIDTH;
-        bool changed = Screen.everything || std::memcmp(row, shown, EMULATED_WIDTH) != 0;
+        unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
+        bool changed = Screen.everything || std::memcmp(row, shown, SCREEN_WIDTH) != 0;
         if (changed) {
-            std::memcpy(shown, row, EMULATED_WIDTH);
+            std::memcpy(shown, row, SCREEN_WIDTH);
             DrawRow(row, y);
             changedRows += 1;
             bandStart = bandStart < 0 ? y : bandStart;
@@ -205,7 +197,7 @@ void SurfaceScreenFrame(const EmulatedFrame& frame) {
         }
     }
     if (bandStart >= 0) {
-        AddBand(bandStart, EMULATED_HEIGHT);
+        AddBand(bandStart, SCREEN_HEIGHT);
     }
     if (SDL_MUSTLOCK(Screen.surface)) {
         SDL_UnlockSurface(Screen.surface);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/emulated/emulated.h"
-#include "platform/sdl/sdl_screen_place.h"
 
 #include <SDL.h>
 
@@ -15,5 +14,3 @@ void SurfaceScreenClose();
 void SurfaceScreenFrame(const EmulatedFrame& frame);
 // Sends the converted rows to the screen.
 void SurfaceScreenPresent();
-// Where the picture lies in the window's surface.
-ScreenPlace SurfaceScreenPlace();

@@ -1,6 +1,9 @@
-// Window, input messages, icon, clock and formatting of the desktop backend on SDL2.
+// The desktop backend's side of the emulated window, on SDL2: the native window, its icon and
+// the pointer's visibility, SDL's events as the window's messages, Alt+Enter, and the clock.
 #include "platform/sdl/sdl_window.h"
+#include "platform/emulated/emulated.h"
 #include "platform/emulated/emulated_messages.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/icon_file.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_ending.h"
@@ -16,22 +19,9 @@
 
 namespace {
 
-struct SdlWindowState {
-    SdlWindowOwner window;
-    bool destroyed = false;
-    WNDPROC procedure = nullptr;
-};
-
-struct SdlClass {
-    WNDPROC procedure = nullptr;
-    SDL_Surface* icon = nullptr;
-};
-
-SdlWindowState Window;
-SdlClass Class;
+SdlWindowOwner Window;
 // Every icon LoadIconA made: the handles it gave out stay valid until the program ends.
 std::vector<SdlSurfaceOwner> Icons;
-int CursorCount = 0;
 bool NoDisplay = false;
 
 // The pointer in game pixels, as the game last heard of it.
@@ -50,10 +40,6 @@ PointerReturn Return;
 // A window manager may keep another size than the one asked for: after this many drains of
 // the event queue the pointer goes back all the same.
 constexpr int RETURN_DRAINS = 120;
-
-HWND WindowHandle() {
-    return reinterpret_cast<HWND>(&Window);
-}
 
 // Windows' virtual-key codes for the keys the game or a player may press; letters and digits
 // are their capital ASCII codes, as the layout names them.
@@ -102,7 +88,7 @@ int VirtualKey(SDL_Keycode key) {
 }
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    EmulatedPostMessage(WindowHandle(), message, wParam, lParam, timeGetTime());
+    EmulatedPostInput(message, wParam, lParam);
 }
 
 // Mouse positions are words of the 640 x 480 screen, mapped from where the picture lies in
@@ -200,7 +186,7 @@ void ReturnPointer(SDL_Window* window) {
 }
 
 void DrainEvents() {
-    SDL_Window* window = Window.window.get();
+    SDL_Window* window = Window.get();
     if (window == nullptr) {
         return;
     }
@@ -279,27 +265,106 @@ bool StartVideo() {
     return true;
 }
 
+// A popup window has no frame of its own.
+bool Make(const char* title, int width, int height, HICON icon) {
+    if (!StartVideo()) {
+        return false;
+    }
+    Window.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+    if (Window == nullptr) {
+        SdlReportError("creating the window");
+        return false;
+    }
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(Window.get(), reinterpret_cast<SDL_Surface*>(icon));
+    }
+    SdlWatchDisplay(Window.get());
+    return true;
+}
+
+void Show() {
+    SDL_ShowWindow(Window.get());
+    SDL_RaiseWindow(Window.get());
+}
+
+// Hiding waits for the server to answer, which a lost one never does.
+void Hide() {
+    if (Window != nullptr && !SdlDisplayLost()) {
+        SDL_HideWindow(Window.get());
+    }
+}
+
+void ShowPointer(bool shown) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE) < 0) {
+        SdlReportError("showing or hiding the pointer");
+    }
+}
+
+// The handles given out stay valid until the program ends.
+HICON LoadIcon(const char* name) {
+    SdlSurfaceOwner icon = LoadIconFile(name);
+    if (icon == nullptr) {
+        return nullptr;
+    }
+    Icons.push_back(std::move(icon));
+    return reinterpret_cast<HICON>(Icons.back().get());
+}
+
+// Waits for an event that becomes a message; with no window, or when the wait fails, the
+// game gets a quit message.
+bool WaitForInput() {
+    SDL_Event event;
+    if (Window == nullptr) {
+        return false;
+    }
+    if (SDL_WaitEvent(&event) == 0) {
+        SdlReportError("waiting for the next event");
+        return false;
+    }
+    Translate(event);
+    return true;
+}
+
+// Milliseconds of the steady clock, wrapping at 32 bits like the system's multimedia timer.
+DWORD Time() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const EmulatedWindowSide Side = {
+    .make = Make,
+    .show = Show,
+    .hide = Hide,
+    .showPointer = ShowPointer,
+    .loadIcon = LoadIcon,
+    .takeInput = DrainEvents,
+    .waitForInput = WaitForInput,
+    .time = Time,
+};
+
 } // namespace
+
+const EmulatedWindowSide& EmulatedBackendWindow() {
+    return Side;
+}
 
 bool SdlNoDisplay() {
     return NoDisplay;
 }
 
 SDL_Window* SdlWindow() {
-    return Window.window.get();
-}
-bool SdlIsGameWindow(HWND window) {
-    return window == WindowHandle() && Window.window != nullptr;
-}
-bool SdlWindowDestroyed() {
-    return Window.destroyed;
+    return Window.get();
 }
 
 // The pointer keeps its game pixel both ways. Its grab is let go before the size changes (a
 // grab held then drags it along with the window's edge) and taken again once the full
 // screen has its size.
 void SdlToggleFullscreen() {
-    SDL_Window* window = Window.window.get();
+    SDL_Window* window = Window.get();
     if (window == nullptr) {
         return;
     }
@@ -307,8 +372,8 @@ void SdlToggleFullscreen() {
     PointerReturn back;
     back.pending = true;
     back.where = Return.pending ? Return.where : PointerNow(window);
-    back.width = 640;
-    back.height = 480;
+    back.width = SCREEN_WIDTH;
+    back.height = SCREEN_HEIGHT;
     SDL_SetWindowGrab(window, SDL_FALSE);
     bool switched = full ? SdlLeaveFullScreen(window) : SdlEnterFullScreen(window);
     if (!full) {
@@ -320,7 +385,7 @@ void SdlToggleFullscreen() {
         return;
     }
     if (full) {
-        SDL_SetWindowSize(window, 640, 480);
+        SDL_SetWindowSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowBordered(window, full ? SDL_TRUE : SDL_FALSE);
@@ -328,145 +393,10 @@ void SdlToggleFullscreen() {
 }
 
 void SdlDestroyWindow() {
-    Window.window.reset();
-    Window.procedure = nullptr;
-    Class = SdlClass{};
+    Window.reset();
+    EmulatedResetWindow();
     Icons.clear();
-    EmulatedClearMessages();
     NoDisplay = false;
     Pointer = {-1, -1};
     Return = PointerReturn{};
-}
-
-ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    Class.procedure = windowClass->lpfnWndProc;
-    Class.icon = reinterpret_cast<SDL_Surface*>(windowClass->hIcon);
-    return 1;
-}
-
-HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR windowName, DWORD, int, int, int width, int height, HWND,
-                     HMENU, HINSTANCE, LPVOID) {
-    if (Class.procedure == nullptr) {
-        return nullptr;
-    }
-    if (!StartVideo()) {
-        return nullptr;
-    }
-    if (width == CW_USEDEFAULT || width <= 0) {
-        width = 640;
-    }
-    if (height == CW_USEDEFAULT || height <= 0) {
-        height = 480;
-    }
-    // A popup window has no frame of its own.
-    Window.window.reset(SDL_CreateWindow(windowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         width, height,
-                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
-                                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
-    if (Window.window == nullptr) {
-        SdlReportError("creating the window");
-        return nullptr;
-    }
-    if (Class.icon != nullptr) {
-        SDL_SetWindowIcon(Window.window.get(), Class.icon);
-    }
-    SdlWatchDisplay(Window.window.get());
-    Window.procedure = Class.procedure;
-    Window.destroyed = false;
-    Window.procedure(WindowHandle(), WM_CREATE, 0, 0);
-    return WindowHandle();
-}
-
-BOOL ShowWindow(HWND window, int) {
-    if (window != WindowHandle() || Window.window == nullptr) {
-        return FALSE;
-    }
-    SDL_ShowWindow(Window.window.get());
-    SDL_RaiseWindow(Window.window.get());
-    return FALSE;
-}
-
-BOOL UpdateWindow(HWND window) {
-    return window == WindowHandle() ? TRUE : FALSE;
-}
-
-int ShowCursor(BOOL show) {
-    CursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
-        SDL_ShowCursor(CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE) < 0) {
-        SdlReportError("showing or hiding the pointer");
-    }
-    return CursorCount;
-}
-
-HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
-    if (name == nullptr || type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0) {
-        return nullptr;
-    }
-    SdlSurfaceOwner icon = LoadIconFile(name);
-    if (icon == nullptr) {
-        return nullptr;
-    }
-    Icons.push_back(std::move(icon));
-    return Icons.back().get();
-}
-
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
-    return nullptr;
-}
-
-HGDIOBJ GetStockObject(int) {
-    return nullptr;
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE && window == WindowHandle() && !Window.destroyed) {
-        Window.destroyed = true;
-        // Hiding waits for the server to answer, which a lost one never does.
-        if (Window.window != nullptr && !SdlDisplayLost()) {
-            SDL_HideWindow(Window.window.get());
-        }
-        Window.procedure(window, WM_DESTROY, 0, 0);
-    }
-    return 0;
-}
-
-BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeMessage) {
-    DrainEvents();
-    return EmulatedPeekMessage(msg, removeMessage);
-}
-
-// Waits for an event that becomes a message; with no window, or when the wait fails, the
-// game gets a quit message.
-BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
-    while (EmulatedPendingMessages() == 0) {
-        SDL_Event event;
-        bool waited = Window.window != nullptr && SDL_WaitEvent(&event) != 0;
-        if (!waited) {
-            if (Window.window != nullptr) {
-                SdlReportError("waiting for the next event");
-            }
-            break;
-        }
-        Translate(event);
-    }
-    return EmulatedGetMessage(msg);
-}
-
-BOOL TranslateMessage(const MSG*) {
-    return FALSE;
-}
-
-LRESULT DispatchMessageA(const MSG* msg) {
-    if (Window.procedure == nullptr || msg->hwnd != WindowHandle()) {
-        return 0;
-    }
-    return Window.procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-// Milliseconds of the steady clock, wrapping at 32 bits like the system's multimedia timer.
-DWORD timeGetTime() {
-    using namespace std::chrono;
-    return static_cast<DWORD>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

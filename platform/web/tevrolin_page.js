@@ -3,8 +3,6 @@
 'use strict';
 
 (function () {
-  var WIDTH = 640;
-  var HEIGHT = 480;
   var WM_CLOSE = 0x0010;
   var WM_KEYDOWN = 0x0100;
   var WM_KEYUP = 0x0101;
@@ -17,11 +15,10 @@
   var WM_RBUTTONUP = 0x0205;
   var REPORT_PATH = '/data/보고서.txt';
 
+  // The picture's size is the program's: the canvas takes the size of the first frame shown.
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
-  var picture = context.createImageData(WIDTH, HEIGHT);
-  var pixels = new Uint32Array(picture.data.buffer);
-  var colours = new Uint32Array(256);
+  var picture = null;
   var queue = [];
   var pointer = { x: 0, y: 0, fx: 0, fy: 0 };
 
@@ -168,22 +165,26 @@
     return v < low ? low : v > high ? high : v;
   }
 
-  // Under pointer lock the pointer stays put and only its movement is reported; otherwise
-  // its place over the scaled canvas is mapped back to the 640 x 480 picture.
+  // Under pointer lock the pointer stays put and only its movement is reported, in game
+  // pixels; otherwise the program says which game pixel its place over the canvas shows.
   function movePointer(event) {
     var box = canvas.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) {
       return;
     }
+    var width = canvas.width;
+    var height = canvas.height;
     if (document.pointerLockElement === canvas) {
-      pointer.fx = clamp(pointer.fx + event.movementX * WIDTH / box.width, 0, WIDTH - 1);
-      pointer.fy = clamp(pointer.fy + event.movementY * HEIGHT / box.height, 0, HEIGHT - 1);
-    } else {
-      pointer.fx = clamp((event.clientX - box.left) * WIDTH / box.width, 0, WIDTH - 1);
-      pointer.fy = clamp((event.clientY - box.top) * HEIGHT / box.height, 0, HEIGHT - 1);
+      pointer.fx = clamp(pointer.fx + event.movementX * width / box.width, 0, width - 1);
+      pointer.fy = clamp(pointer.fy + event.movementY * height / box.height, 0, height - 1);
+      pointer.x = Math.floor(pointer.fx);
+      pointer.y = Math.floor(pointer.fy);
+      return;
     }
-    pointer.x = Math.floor(pointer.fx);
-    pointer.y = Math.floor(pointer.fy);
+    var at = Module._tevrolin_web_game_point(Math.floor(event.clientX - box.left),
+      Math.floor(event.clientY - box.top), Math.round(box.width), Math.round(box.height));
+    pointer.x = pointer.fx = at & 0xffff;
+    pointer.y = pointer.fy = at >>> 16;
   }
   document.addEventListener('mousemove', function (event) {
     if (event.target !== canvas && document.pointerLockElement !== canvas) {
@@ -230,23 +231,15 @@
   });
 
 
-  function convert(heap, indices, pitch, palette, paletteChanged) {
-    if (paletteChanged) {
-      for (var i = 0; i < 256; ++i) {
-        var p = palette + 3 * i;
-        colours[i] = 0xff000000 | (heap[p + 2] << 16) | (heap[p + 1] << 8) | heap[p];
-      }
+  // The program converts each frame through the palette into RGBA pixels in its own memory;
+  // the page only puts them on the canvas.
+  function show(heap, rgba, width, height) {
+    if (picture === null || picture.width !== width || picture.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      picture = context.createImageData(width, height);
     }
-    for (var y = 0; y < HEIGHT; ++y) {
-      var row = indices + y * pitch;
-      var out = y * WIDTH;
-      for (var x = 0; x < WIDTH; ++x) {
-        pixels[out + x] = colours[heap[row + x]];
-      }
-    }
-  }
-
-  function show() {
+    picture.data.set(heap.subarray(rgba, rgba + width * height * 4));
     context.putImageData(picture, 0, 0);
     game.frames += 1;
     game.presentTimes.push(performance.now());
@@ -254,7 +247,7 @@
       game.presentTimes.splice(0, 1000);
     }
     if (game.keptFrames.length < game.keep) {
-      game.keptFrames.push(context.getImageData(0, 0, WIDTH, HEIGHT).data);
+      game.keptFrames.push(context.getImageData(0, 0, width, height).data);
     }
   }
 
@@ -307,7 +300,6 @@
       nextMessage: function () { return queue.length ? queue.shift() : null; },
       now: now,
       nextAnimationFrame: nextAnimationFrame,
-      convert: convert,
       show: show,
       setIcon: function (bgra, width, height) {
         var icon = document.createElement('canvas');

@@ -1,9 +1,16 @@
-// The display of the browser backend: the emulated DirectDraw, whose flipped frames the page
-// converts through the palette at once and puts on the canvas at their retrace. Retraces are
+// The display of the browser backend: the emulated DirectDraw, whose flipped frames are
+// converted through the palette at once into an RGBA picture in the program's memory, which
+// the page puts on the canvas at their retrace. Retraces are
 // deadlines on the page's steady clock, met at the page's animation frames, so the game waits
 // for them by yielding to the page.
 #include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
+#include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 #include "platform/web/web_internal.h"
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -13,27 +20,24 @@ struct WebDisplayState {
     double lastFrame = 0;
     // The display's refresh interval as the animation frames show it, smoothed.
     double refreshMs = RETRACE_MS;
+    std::array<std::uint32_t, 256> colours{};
+    std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
 };
 
 WebDisplayState State;
 
-bool IsGameWindow(HWND window) {
-    return window != nullptr && window == WebWindow();
-}
-
-bool OpenScreen() {
-    return true;
-}
-
-void CloseScreen() {}
-
 void FrameFlipped(const EmulatedFrame& frame) {
-    tevrolin_web_convert(frame.indices, frame.pitch, frame.palette, frame.paletteChanged ? 1 : 0);
+    if (frame.paletteChanged) {
+        RebuildPixelTable(frame.palette, RGBA_BYTES, State.colours.data());
+    }
+    ConvertIndexedFrame(frame.indices, frame.pitch, State.colours.data(), State.picture.data(),
+                        SCREEN_WIDTH * 4, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 void Retrace(bool flipped, int) {
     if (flipped) {
-        tevrolin_web_show();
+        tevrolin_web_show(reinterpret_cast<const unsigned char*>(State.picture.data()),
+                          SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 }
 
@@ -63,21 +67,22 @@ void WaitUntil(std::int64_t deadline) {
     }
 }
 
-const EmulatedBackend Backend = {
-    .isGameWindow = IsGameWindow,
-    .windowDestroyed = WebWindowDestroyed,
-    .openScreen = OpenScreen,
-    .closeScreen = CloseScreen,
-    .frameFlipped = FrameFlipped,
-    .retrace = Retrace,
-    .now = Now,
-    .waitUntil = WaitUntil,
-};
+const EmulatedBackend Backend = {.isGameWindow = EmulatedIsGameWindow,
+                                 .windowDestroyed = EmulatedWindowDestroyed,
+                                 .frameFlipped = FrameFlipped,
+                                 .retrace = Retrace,
+                                 .now = Now,
+                                 .waitUntil = WaitUntil};
 
 } // namespace
 
 void WebResetDisplay() {
     State = WebDisplayState{};
+}
+
+extern "C" int tevrolin_web_game_point(int x, int y, int width, int height) {
+    PointOnScreen(PlacePicture(width, height), &x, &y);
+    return (y << 16) | x;
 }
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer) {

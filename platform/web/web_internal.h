@@ -1,5 +1,4 @@
-// What the parts of the browser backend share: the calls into the page (web_library.js) and
-// the one game window.
+// What the parts of the browser backend share: the calls into the page (web_library.js).
 #pragma once
 
 #include "platform/win32.h"
@@ -13,12 +12,12 @@ double tevrolin_web_now();
 double tevrolin_web_steady_now();
 // Yields to the page until its next animation frame and gives that frame's time stamp.
 double tevrolin_web_animation_frame();
-// Converts 640 x 480 palette indices (rows `pitch` bytes apart) through 256 RGB triples into
-// the page's picture; the colour table is rebuilt only when the palette changed.
-void tevrolin_web_convert(const unsigned char* indices, int pitch, const unsigned char* palette,
-                          int paletteChanged);
-// Puts the converted picture on the canvas.
-void tevrolin_web_show();
+// Puts a picture of width x height RGBA pixels (top row first) in the program's memory on the
+// canvas.
+void tevrolin_web_show(const unsigned char* rgba, int width, int height);
+// For the page: the game pixel under a point of the canvas (CSS pixels from its top left) when
+// the canvas is width x height, as (y << 16) | x (platform/screen_place.h).
+int tevrolin_web_game_point(int x, int y, int width, int height);
 // Makes width x height pixels (blue, green, red, alpha; top row first) the page's icon.
 void tevrolin_web_set_icon(const unsigned char* pixels, int width, int height);
 // Hides or shows the pointer over the canvas.
@@ -29,7 +28,3 @@ void tevrolin_web_game_ended(int exitCode);
 
 // Forgets what the display learnt of the page's animation frames, for a test to start anew.
 void WebResetDisplay();
-
-// The game window (null before CreateWindowExA) and whether it was destroyed.
-HWND WebWindow();
-bool WebWindowDestroyed();

@@ -27,12 +27,8 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
-  tevrolin_web_convert: function (indices, pitch, palette, paletteChanged) {
-    Module.tevrolinPage.convert(HEAPU8, indices, pitch, palette, paletteChanged !== 0);
-  },
-
-  tevrolin_web_show: function () {
-    Module.tevrolinPage.show();
+  tevrolin_web_show: function (rgba, width, height) {
+    Module.tevrolinPage.show(HEAPU8, rgba, width, height);
   },
 
   tevrolin_web_set_icon: function (pixels, width, height) {

@@ -2,6 +2,8 @@
 // back), the 640 x 480 picture scaled with nearest neighbour and its proportions kept, black
 // bars where the shapes differ, the pointer held in the window while it is active.
 #include "platform/windows/gdi_system.h"
+#include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 
 #include <array>
 #include <cstdint>
@@ -15,9 +17,6 @@ static_assert(sizeof(MSG) == 48 && sizeof(WNDCLASSEXA) == 80 && sizeof(POINT) ==
 
 namespace {
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-
 struct GdiWindow {
     HWND handle = nullptr;
     WNDPROC gameProcedure = nullptr;
@@ -25,11 +24,11 @@ struct GdiWindow {
     bool fullScreen = true;
     RECT windowedFrame{};
     // Where the picture lies in the client area.
-    RECT view{0, 0, WIDTH, HEIGHT};
+    RECT view{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 };
 
 struct GdiPicture {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(WIDTH * HEIGHT);
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     std::array<std::uint32_t, 256> colours{};
     bool any = false;
 };
@@ -44,26 +43,17 @@ RECT MonitorArea(HWND window, bool workArea) {
     return workArea ? info.rcWork : info.rcMonitor;
 }
 
-// The largest 4:3 rectangle in the client area, centred.
+ScreenPlace ViewPlace() {
+    const RECT& v = Window.view;
+    return ScreenPlace{v.left, v.top, v.right - v.left, v.bottom - v.top};
+}
+
+// The picture where it fits in the client area (platform/screen_place.h).
 void LayOutView() {
     RECT client{};
     GetClientRect(Window.handle, &client);
-    int width = client.right - client.left;
-    int height = client.bottom - client.top;
-    int viewWidth = width;
-    int viewHeight = width * HEIGHT / WIDTH;
-    if (viewHeight > height) {
-        viewHeight = height;
-        viewWidth = height * WIDTH / HEIGHT;
-    }
-    if (viewWidth < 1 || viewHeight < 1) {
-        viewWidth = WIDTH;
-        viewHeight = HEIGHT;
-    }
-    Window.view.left = (width - viewWidth) / 2;
-    Window.view.top = (height - viewHeight) / 2;
-    Window.view.right = Window.view.left + viewWidth;
-    Window.view.bottom = Window.view.top + viewHeight;
+    ScreenPlace place = PlacePicture(client.right - client.left, client.bottom - client.top);
+    Window.view = RECT{place.x, place.y, place.x + place.width, place.y + place.height};
 }
 
 void Draw(HDC dc, bool bars) {
@@ -88,14 +78,14 @@ void Draw(HDC dc, bool bars) {
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = WIDTH;
-    info.bmiHeader.biHeight = -HEIGHT;
+    info.bmiHeader.biWidth = SCREEN_WIDTH;
+    info.bmiHeader.biHeight = -SCREEN_HEIGHT;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, WIDTH, HEIGHT,
-                  Picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, SCREEN_WIDTH,
+                  SCREEN_HEIGHT, Picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // While the window is active the pointer stays within the picture, as on the exclusive
@@ -133,24 +123,16 @@ void SetFullScreen(bool fullScreen) {
         SetWindowPos(w, HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     } else {
-        // The largest whole multiple of the picture that fits the desktop's work area.
+        // The largest whole multiple of the picture that fits the desktop's work area with
+        // room for the window's frame.
         RECT work = MonitorArea(w, true);
-        int scale = 1;
-        RECT frame{};
-        for (int s = 1; s < 16; ++s) {
-            RECT candidate{0, 0, WIDTH * s, HEIGHT * s};
-            AdjustWindowRectEx(&candidate, WS_OVERLAPPEDWINDOW, FALSE, 0);
-            if (candidate.right - candidate.left > work.right - work.left ||
-                candidate.bottom - candidate.top > work.bottom - work.top) {
-                break;
-            }
-            scale = s;
-            frame = candidate;
-        }
-        if (scale == 1 && frame.right == 0) {
-            frame = RECT{0, 0, WIDTH, HEIGHT};
-            AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        }
+        RECT border{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        AdjustWindowRectEx(&border, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        int scale =
+            WholeScale(work.right - work.left - (border.right - border.left - SCREEN_WIDTH),
+                       work.bottom - work.top - (border.bottom - border.top - SCREEN_HEIGHT));
+        RECT frame{0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         int width = frame.right - frame.left;
         int height = frame.bottom - frame.top;
         SetWindowLongPtrA(w, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -164,18 +146,12 @@ void SetFullScreen(bool fullScreen) {
     HoldPointer(GetForegroundWindow() == w);
 }
 
-// A point of the client area in the picture's own pixels, held within it.
+// A point of the client area as the game pixel under it (platform/screen_place.h).
 LPARAM PictureCoordinates(LPARAM lParam) {
-    const RECT& v = Window.view;
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
-    int width = v.right - v.left;
-    int height = v.bottom - v.top;
-    int px = width > 0 ? (x - v.left) * WIDTH / width : x;
-    int py = height > 0 ? (y - v.top) * HEIGHT / height : y;
-    px = px < 0 ? 0 : (px >= WIDTH ? WIDTH - 1 : px);
-    py = py < 0 ? 0 : (py >= HEIGHT ? HEIGHT - 1 : py);
-    return static_cast<LPARAM>((static_cast<DWORD>(py) << 16) | static_cast<DWORD>(px));
+    PointOnScreen(ViewPlace(), &x, &y);
+    return static_cast<LPARAM>((static_cast<DWORD>(y) << 16) | static_cast<DWORD>(x));
 }
 
 bool IsAltEnter(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -329,18 +305,10 @@ std::uint32_t GdiTime() {
 void GdiConvertFrame(const unsigned char* indices, int pitch, const unsigned char* palette,
                      bool paletteChanged) {
     if (paletteChanged || !Picture.any) {
-        for (int i = 0; i < 256; ++i) {
-            Picture.colours[i] = (std::uint32_t(palette[3 * i]) << 16) |
-                                 (std::uint32_t(palette[3 * i + 1]) << 8) | palette[3 * i + 2];
-        }
+        RebuildPixelTable(palette, XRGB_WORDS, Picture.colours.data());
     }
-    for (int y = 0; y < HEIGHT; ++y) {
-        const unsigned char* row = indices + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::uint32_t* out = Picture.pixels.data() + y * WIDTH;
-        for (int x = 0; x < WIDTH; ++x) {
-            out[x] = Picture.colours[row[x]];
-        }
-    }
+    ConvertIndexedFrame(indices, pitch, Picture.colours.data(), Picture.pixels.data(),
+                        SCREEN_WIDTH * 4, SCREEN_WIDTH, SCREEN_HEIGHT);
     Picture.any = true;
 }
 

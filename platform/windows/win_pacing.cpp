@@ -1,4 +1,5 @@
 #include "platform/windows/win_pacing.h"
+#include "platform/pacing.h"
 
 #include <cstdlib>
 #include <windows.h>
@@ -7,26 +8,29 @@
 
 namespace {
 
-constexpr std::int64_t SECOND = 1'000'000'000;
-constexpr std::int64_t MILLISECOND = 1'000'000;
-constexpr int LATE_RETRACES = 5;
-
-struct Pacing {
-    bool started = false;
-    std::int64_t base = 0;
-    std::int64_t retraces = 0;
-};
-
-Pacing State;
-
-// The retrace count times 1/60 s in whole nanoseconds, so that no rounding accumulates.
-std::int64_t Deadline(std::int64_t retraces) {
-    return State.base + retraces * SECOND / 60;
-}
+RetraceSchedule Schedule;
 
 void EndTimerPeriod() {
     timeEndPeriod(1);
 }
+
+// Whole milliseconds, with the system's timer at its finest.
+void SleepFor(std::int64_t nanoseconds) {
+    static const bool finest = [] {
+        timeBeginPeriod(1);
+        std::atexit(EndTimerPeriod);
+        return true;
+    }();
+    (void)finest;
+    Sleep(static_cast<DWORD>(nanoseconds / PACING_MILLISECOND));
+}
+
+void GiveWay() {
+    Sleep(0);
+}
+
+// The system wakes a sleeper up to a millisecond late.
+const SleepingClock Clock = {WindowsNow, SleepFor, GiveWay, {PACING_MILLISECOND, 0, 0}};
 
 } // namespace
 
@@ -39,34 +43,14 @@ std::int64_t WindowsNow() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     // Whole seconds and the rest apart, so that the product cannot overflow.
-    return counter.QuadPart / frequency * SECOND +
-           counter.QuadPart % frequency * SECOND / frequency;
+    return counter.QuadPart / frequency * PACING_SECOND +
+           counter.QuadPart % frequency * PACING_SECOND / frequency;
 }
 
 void WindowsWaitUntil(std::int64_t deadline) {
-    static const bool finest = [] {
-        timeBeginPeriod(1);
-        std::atexit(EndTimerPeriod);
-        return true;
-    }();
-    (void)finest;
-    std::int64_t left = deadline - WindowsNow();
-    if (left > 2 * MILLISECOND) {
-        Sleep(static_cast<DWORD>(left / MILLISECOND - 1));
-    }
-    while (WindowsNow() < deadline) {
-        Sleep(0);
-    }
+    SleepThenSpin(deadline, Clock);
 }
 
 void WindowsWaitForRetrace() {
-    std::int64_t now = WindowsNow();
-    if (!State.started || now > Deadline(State.retraces + LATE_RETRACES)) {
-        State.started = true;
-        State.base = now;
-        State.retraces = 0;
-        return;
-    }
-    ++State.retraces;
-    WindowsWaitUntil(Deadline(State.retraces));
+    WindowsWaitUntil(NextRetrace(Schedule, WindowsNow(), true));
 }

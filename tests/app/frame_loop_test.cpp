@@ -1,5 +1,7 @@
 #include "app/input.h"
 #include "display/display.h"
+#include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/headless.h"
 #include "tests/support/test_support.h"
 
@@ -68,7 +70,7 @@ TEST_F(FrameLoopTest, WindowIsAPopupOfTheGameClassWithIconCursorAndNoPointer) {
                     "-2147483648, -2147483648, -2147483648)"));
     EXPECT_TRUE(has("ShowWindow(10)"));
     EXPECT_TRUE(has("ShowCursor(0)"));
-    EXPECT_EQ(HeadlessCursorShowCount(), -1);
+    EXPECT_EQ(EmulatedCursorCount(), -1);
 }
 
 TEST_F(FrameLoopTest, ShortRunStillShowsAFrameRateNumber) {
@@ -85,7 +87,7 @@ namespace {
 
 TEST_F(FrameLoopTest, FailedDisplayEndsAtOnceAndTimesTheRunFromItsStart) {
     HeadlessSetTime(5000000);
-    HeadlessFailOperation("DirectDrawCreate");
+    EmulatedFailOperation("DirectDrawCreate");
     EXPECT_EQ(RunWinMain(), 0);
     EXPECT_EQ(FrameCount, 0.0) << "nothing is drawn or flipped without a display";
     std::vector<std::string> lines = ReadReportLines();

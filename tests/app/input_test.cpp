@@ -1,4 +1,6 @@
 #include "app/input.h"
+#include "platform/emulated/emulated_messages.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/headless.h"
 #include "tests/support/test_support.h"
 
@@ -62,7 +64,7 @@ TEST_F(PumpTest, DrainsTheWholeQueueThroughWndProc) {
     HeadlessKeyDown('D');
     HeadlessKeyUp('A');
     Pump();
-    EXPECT_EQ(HeadlessPendingMessages(), 0u);
+    EXPECT_EQ(EmulatedPendingMessages(), 0u);
     EXPECT_EQ(KeyStates['A'], 2);
     EXPECT_EQ(KeyStates['D'], 1);
 }
@@ -119,7 +121,7 @@ TEST_F(PumpTest, CloseGivesDestroyAndQuitRequested) {
     HeadlessCloseWindow();
     Pump();
     EXPECT_EQ(QuitRequested, 1);
-    EXPECT_TRUE(HeadlessWindowDestroyed());
+    EXPECT_TRUE(EmulatedWindowDestroyed());
 }
 
 TEST_F(PumpTest, CreationClearsTheKeyStates) {

@@ -1,3 +1,4 @@
+#include "platform/emulated/emulated.h"
 #include "tests/display/display_fixture.h"
 
 namespace {
@@ -10,7 +11,7 @@ const Lines SetUpLines = {
     "640*480 256 컬러 화면 설정 완료"};
 
 TEST_F(DisplayTest, CompleteSetUpReportsEveryStepAndFillsTheRowTable) {
-    HeadlessSetPitch(704);
+    EmulatedSetPitch(704);
     HeadlessSetTime(5000);
     DisplayInit();
     Lines expected = SetUpLines;
@@ -18,7 +19,7 @@ TEST_F(DisplayTest, CompleteSetUpReportsEveryStepAndFillsTheRowTable) {
     EXPECT_EQ(Report(), expected);
     EXPECT_TRUE(DisplayReady());
     EXPECT_EQ(Pitch, 704);
-    EXPECT_EQ(BackBits, HeadlessBackBuffer());
+    EXPECT_EQ(BackBits, EmulatedBackBuffer());
     EXPECT_NE(BackBits, nullptr);
     for (int y = 0; y < 480; ++y) {
         ASSERT_EQ(RowOffset[y], y * 704) << y;
@@ -104,12 +105,12 @@ TEST_F(DisplayTest, EachFailedStepLogsItsLineAndLeavesTheLaterStateUnset) {
         SCOPED_TRACE(failed.operation);
         // Every step runs in a fresh display; the previous one was released completely.
         RemoveReport();
-        HeadlessClearFaults();
+        EmulatedClearFaults();
         HeadlessClearCallLog();
-        HeadlessSetPitch(704);
+        EmulatedSetPitch(704);
         HeadlessSetTime(1234);
         Pitch = 0;
-        HeadlessFailOperation(failed.operation, 1);
+        EmulatedFailOperation(failed.operation, 1);
 
         DisplayInit();
         Lines expected(SetUpLines.begin(), SetUpLines.begin() + std::ptrdiff_t(step));
@@ -134,7 +135,7 @@ TEST_F(DisplayTest, EachFailedStepLogsItsLineAndLeavesTheLaterStateUnset) {
         EXPECT_EQ(CallsStartingWith("Release"), failed.releases);
         EXPECT_EQ(DirectDrawObject, nullptr);
         EXPECT_EQ(PrimarySurface, nullptr);
-        EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
+        EXPECT_EQ(EmulatedLiveObjects(), 0);
         HeadlessClearCallLog();
         DisplayShutdown();
         EXPECT_TRUE(HeadlessCallLog().empty());
@@ -146,7 +147,7 @@ TEST_F(DisplayTest, ShutdownReleasesTheChainAndTheObjectOnce) {
     HeadlessClearCallLog();
     DisplayShutdown();
     EXPECT_EQ(HeadlessCallLog(), (Lines{"Release(primary)", "Release(IDirectDraw)"}));
-    EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
+    EXPECT_EQ(EmulatedLiveObjects(), 0);
     EXPECT_EQ(BackBits, nullptr);
     EXPECT_FALSE(DisplayReady());
     HeadlessClearCallLog();
@@ -165,11 +166,11 @@ TEST_F(DisplayTest, AReferenceLeftAtReleaseIsLoggedAndThePointerKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interfaceName);
         RemoveReport();
-        HeadlessClearFaults();
+        EmulatedClearFaults();
         DisplayInit();
         LPDIRECTDRAW object = DirectDrawObject;
         LPDIRECTDRAWSURFACE primary = PrimarySurface;
-        HeadlessSetReleaseCount(c.interfaceName, 1);
+        EmulatedSetReleaseCount(c.interfaceName, 1);
         DisplayShutdown();
         EXPECT_EQ(LastLine(Report()), c.line);
         EXPECT_EQ(Count(Report(), "서피스 제거 실패") +
@@ -178,7 +179,7 @@ TEST_F(DisplayTest, AReferenceLeftAtReleaseIsLoggedAndThePointerKept) {
         EXPECT_EQ(PrimarySurface, c.surfaceKept ? primary : nullptr);
         EXPECT_EQ(DirectDrawObject, c.objectKept ? object : nullptr);
         // Give the objects back for the next case.
-        HeadlessClearFaults();
+        EmulatedClearFaults();
         if (PrimarySurface != nullptr) {
             PrimarySurface->Release();
             PrimarySurface = nullptr;
@@ -187,7 +188,7 @@ TEST_F(DisplayTest, AReferenceLeftAtReleaseIsLoggedAndThePointerKept) {
             DirectDrawObject->Release();
             DirectDrawObject = nullptr;
         }
-        EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
+        EXPECT_EQ(EmulatedLiveObjects(), 0);
     }
 }
 

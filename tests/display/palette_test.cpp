@@ -1,3 +1,4 @@
+#include "platform/emulated/emulated.h"
 #include "tests/display/display_fixture.h"
 
 #include <array>
@@ -16,7 +17,7 @@ Table MakeTable(unsigned char seed) {
 
 Table Shown() {
     Table shown;
-    std::copy_n(HeadlessDisplayPalette(), 768, shown.begin());
+    std::copy_n(EmulatedShownPalette(), 768, shown.begin());
     return shown;
 }
 
@@ -55,7 +56,7 @@ TEST_F(DisplayTest, AFailedPaletteStepLogsTheLineAndKeepsTheOldPalette) {
     Table before = Shown();
     for (const char* operation : {"CreatePalette", "SetPalette"}) {
         SCOPED_TRACE(operation);
-        HeadlessFailOperation(operation, 1);
+        EmulatedFailOperation(operation, 1);
         Table second = MakeTable(2);
         ApplyPalette(second.data());
         EXPECT_EQ(LastLine(Report()), FailLine);
@@ -65,8 +66,8 @@ TEST_F(DisplayTest, AFailedPaletteStepLogsTheLineAndKeepsTheOldPalette) {
 
 TEST_F(DisplayTest, APaletteStepCountsAsDoneWhenItsResultIsNotNegative) {
     DisplayInit();
-    HeadlessFailOperation("CreatePalette", 1, 1, 1);
-    HeadlessFailOperation("SetPalette", 1, 1, 1);
+    EmulatedFailOperation("CreatePalette", 1, 1, 1);
+    EmulatedFailOperation("SetPalette", 1, 1, 1);
     Table table = MakeTable(5);
     ApplyPalette(table.data());
     EXPECT_EQ(LastLine(Report()), SetLine);
@@ -79,7 +80,7 @@ TEST_F(DisplayTest, WithoutTheDisplayObjectsNothingIsCalledOrLogged) {
     Table table = MakeTable(4);
     for (const char* operation : {"DirectDrawCreate", "CreateSurface"}) {
         SCOPED_TRACE(operation);
-        HeadlessFailOperation(operation, 1);
+        EmulatedFailOperation(operation, 1);
         DisplayInit();
         HeadlessClearCallLog();
         std::size_t lines = Report().size();

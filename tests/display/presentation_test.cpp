@@ -1,3 +1,4 @@
+#include "platform/emulated/emulated.h"
 #include "tests/display/display_fixture.h"
 
 #include <cstring>
@@ -5,7 +6,7 @@
 namespace {
 
 bool BackBufferAll(unsigned char value) {
-    const unsigned char* bytes = HeadlessBackBuffer();
+    const unsigned char* bytes = EmulatedBackBuffer();
     for (int i = 0; i < 640 * 480; ++i) {
         if (bytes[i] != value) {
             return false;
@@ -25,14 +26,14 @@ TEST_F(DisplayTest, FlipShowsTheFrameAndHandsOverTheOtherBuffer) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 7), 640 * 480 - 1);
     EXPECT_EQ(shown.back(), 9);
     EXPECT_NE(BackBits, drawn);
-    EXPECT_EQ(BackBits, HeadlessBackBuffer());
-    EXPECT_EQ(HeadlessFrontBuffer(), drawn);
+    EXPECT_EQ(BackBits, EmulatedBackBuffer());
+    EXPECT_EQ(EmulatedFrontBuffer(), drawn);
     EXPECT_EQ(FrameCount, 1.0);
 }
 
 TEST_F(DisplayTest, AFailedFlipIsLoggedAndStillCounted) {
     DisplayInit();
-    HeadlessFailOperation("Flip", 2);
+    EmulatedFailOperation("Flip", 2);
     for (int frame = 0; frame < 3; ++frame) {
         PresentFrame();
     }
@@ -46,7 +47,7 @@ TEST_F(DisplayTest, AFailedFlipIsLoggedAndStillCounted) {
 // succeeds gives the game its buffer back.
 TEST_F(DisplayTest, FramesWhoseLockFailedDrawNothingUntilALockSucceeds) {
     DisplayInit();
-    HeadlessFailOperation("Lock", 1, 3);
+    EmulatedFailOperation("Lock", 1, 3);
     for (int frame = 0; frame < 3; ++frame) {
         PresentFrame();
         EXPECT_EQ(BackBits, nullptr);
@@ -56,7 +57,7 @@ TEST_F(DisplayTest, FramesWhoseLockFailedDrawNothingUntilALockSucceeds) {
         EXPECT_TRUE(DisplayReady());
     }
     PresentFrame();
-    EXPECT_EQ(BackBits, HeadlessBackBuffer());
+    EXPECT_EQ(BackBits, EmulatedBackBuffer());
     EXPECT_EQ(FailedLocks, 0);
     EXPECT_EQ(Count(Report(), "Lock 실패"), 3);
     EXPECT_EQ(Count(Report(), "UnLock 실패"), 0);
@@ -65,15 +66,15 @@ TEST_F(DisplayTest, FramesWhoseLockFailedDrawNothingUntilALockSucceeds) {
 
 TEST_F(DisplayTest, AFailedUnlockIsLoggedAndTheAddressKept) {
     DisplayInit();
-    HeadlessFailOperation("Unlock", 1);
+    EmulatedFailOperation("Unlock", 1);
     PresentFrame();
     EXPECT_EQ(Count(Report(), "UnLock 실패"), 1);
-    EXPECT_EQ(BackBits, HeadlessBackBuffer());
+    EXPECT_EQ(BackBits, EmulatedBackBuffer());
 }
 
 TEST_F(DisplayTest, AnUnbrokenStreakOfFailedLocksGivesUpTheDisplay) {
     DisplayInit();
-    HeadlessFailOperation("Lock");
+    EmulatedFailOperation("Lock");
     for (int frame = 1; frame < MAX_FAILED_LOCKS; ++frame) {
         PresentFrame();
     }
@@ -128,7 +129,7 @@ TEST_F(DisplayTest, WithoutADisplayPresentingCallsNothing) {
     LockBackBuffer();
     EXPECT_EQ(BackBits, nullptr);
     EXPECT_TRUE(HeadlessCallLog().empty());
-    EXPECT_EQ(HeadlessFlipCalls(), 0);
+    EXPECT_EQ(EmulatedFlipCalls(), 0);
     EXPECT_FALSE(DisplayReady());
 }
 

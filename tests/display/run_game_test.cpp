@@ -1,3 +1,4 @@
+#include "platform/emulated/emulated.h"
 #include "tests/display/display_fixture.h"
 
 namespace {
@@ -39,18 +40,18 @@ TEST_F(RunGameDisplay, ANormalRunReportsTheSetUpInOrderAndSixtyFramesASecond) {
                        "평균 초당 프레임 60.000000프레임"};
     ASSERT_GE(report.size(), end.size());
     EXPECT_EQ(Lines(report.end() - 5, report.end()), end);
-    EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
+    EXPECT_EQ(EmulatedLiveObjects(), 0);
 }
 
 class FailedSetUpRun : public RunGameDisplay, public ::testing::WithParamInterface<const char*> {};
 
 // A game that cannot show anything ends before its first frame, with its report complete.
 TEST_P(FailedSetUpRun, EndsAtOnceWithTheClosingLines) {
-    HeadlessFailOperation(GetParam(), 1);
+    EmulatedFailOperation(GetParam(), 1);
     EXPECT_EQ(RunWinMain(), 0);
     EXPECT_EQ(FrameCount, 0.0);
-    EXPECT_EQ(HeadlessFlipCalls(), 0);
-    EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
+    EXPECT_EQ(EmulatedFlipCalls(), 0);
+    EXPECT_EQ(EmulatedLiveObjects(), 0);
     Lines report = Report();
     ASSERT_GE(report.size(), 6u);
     EXPECT_EQ(report[report.size() - 6], "화면을 쓸 수 없어 게임을 끝냅니다.");
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(EverySetUpStep, FailedSetUpRun,
 
 TEST_F(RunGameDisplay, ADisplayThatNeverGivesItsBufferEndsTheRun) {
     // The first two locks are the set-up's; every later one fails.
-    HeadlessFailOperation("Lock", 3, 1 << 30);
+    EmulatedFailOperation("Lock", 3, 1 << 30);
     EXPECT_EQ(RunWinMain(), 0);
     EXPECT_EQ(FrameCount, double(MAX_FAILED_LOCKS));
     Lines report = Report();

@@ -2,6 +2,7 @@
 // and its palette reaches the display.
 #include "display/display.h"
 #include "images/image_store.h"
+#include "platform/emulated/emulated.h"
 #include "platform/headless.h"
 #include "tests/support/test_support.h"
 
@@ -77,7 +78,7 @@ TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
 
     // The display needs the game's window.
     CreateGameWindow();
-    HeadlessSetPitch(704);
+    EmulatedSetPitch(704);
     DisplayInit();
     ClearImageStore();
     ArenaUsed = 4000;
@@ -97,7 +98,7 @@ TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
     }
 
     // The display shows the file's palette in every entry it lets the game set.
-    const unsigned char* shown = HeadlessDisplayPalette();
+    const unsigned char* shown = EmulatedShownPalette();
     for (int i = 1; i < 255; ++i) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(shown[3 * i + c], colormap[i][c]) << "entry " << i;

@@ -1,4 +1,6 @@
 // The behaviour table's harness on the emulated DirectDraw, through the headless backend.
+#include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/headless.h"
 #include "tests/platform/ddraw_harness.h"
 
@@ -22,7 +24,7 @@ void HarnessStart() {
 }
 
 HWND HarnessWindow() {
-    return HeadlessWindow();
+    return EmulatedWindow();
 }
 
 bool HarnessIsEmulation() {
@@ -30,12 +32,12 @@ bool HarnessIsEmulation() {
 }
 
 bool HarnessLoseSurfaces() {
-    HeadlessLoseSurfaces();
+    EmulatedLoseSurfaces();
     return true;
 }
 
 bool HarnessShownPalette(unsigned char colours[768]) {
-    const unsigned char* shown = HeadlessDisplayPalette();
+    const unsigned char* shown = EmulatedShownPalette();
     std::copy(shown, shown + 768, colours);
     return true;
 }

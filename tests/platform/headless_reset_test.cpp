@@ -1,5 +1,8 @@
 // HeadlessReset: after a test has used every part of the backend, the next one finds it as a
 // new process would.
+#include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_messages.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,7 @@ HWND MakeWindow() {
 // object alive, with faults, a wide pitch, a hook and capture on.
 void UseEverything(int& hookCalls) {
     HWND window = MakeWindow();
-    HeadlessSetPitch(704);
+    EmulatedSetPitch(704);
     HeadlessSetFrameHook([&hookCalls](int) { ++hookCalls; });
     HeadlessCaptureFrames(true);
     HeadlessSetRetraceAdvancesClock(false);
@@ -58,9 +61,9 @@ void UseEverything(int& hookCalls) {
     ASSERT_EQ(back->Unlock(nullptr), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     ASSERT_EQ(back->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
-    HeadlessFailOperation("DirectDrawCreate", 2);
-    HeadlessFailOperation("Flip");
-    HeadlessSetReleaseCount("IDirectDraw", 3);
+    EmulatedFailOperation("DirectDrawCreate", 2);
+    EmulatedFailOperation("Flip");
+    EmulatedSetReleaseCount("IDirectDraw", 3);
 }
 
 TEST(HeadlessReset, LeavesNothingOfTheLastTestBehind) {
@@ -71,21 +74,21 @@ TEST(HeadlessReset, LeavesNothingOfTheLastTestBehind) {
 
     HeadlessReset();
 
-    EXPECT_EQ(HeadlessPendingMessages(), 0u);
+    EXPECT_EQ(EmulatedPendingMessages(), 0u);
     EXPECT_EQ(HeadlessTime(), 0u);
-    EXPECT_EQ(HeadlessWindow(), nullptr);
-    EXPECT_FALSE(HeadlessWindowDestroyed());
-    EXPECT_EQ(HeadlessCursorShowCount(), 0);
+    EXPECT_EQ(EmulatedWindow(), nullptr);
+    EXPECT_FALSE(EmulatedWindowDestroyed());
+    EXPECT_EQ(EmulatedCursorCount(), 0);
     EXPECT_TRUE(HeadlessCallLog().empty());
-    EXPECT_EQ(HeadlessPitch(), 640);
+    EXPECT_EQ(EmulatedPitch(), 640);
     EXPECT_EQ(HeadlessLastFrame(), nullptr);
     EXPECT_EQ(HeadlessPresentedFrames(), 0);
-    EXPECT_EQ(HeadlessFlipCalls(), 0);
+    EXPECT_EQ(EmulatedFlipCalls(), 0);
     EXPECT_TRUE(HeadlessCapturedFrames().empty());
-    EXPECT_EQ(HeadlessBackBuffer(), nullptr);
-    EXPECT_EQ(HeadlessFrontBuffer(), nullptr);
-    EXPECT_EQ(HeadlessLiveDisplayObjects(), 0);
-    const unsigned char* shown = HeadlessDisplayPalette();
+    EXPECT_EQ(EmulatedBackBuffer(), nullptr);
+    EXPECT_EQ(EmulatedFrontBuffer(), nullptr);
+    EXPECT_EQ(EmulatedLiveObjects(), 0);
+    const unsigned char* shown = EmulatedShownPalette();
     EXPECT_EQ(shown[0], 0);
     EXPECT_EQ(shown[765], 255);
 

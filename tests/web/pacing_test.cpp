@@ -2,6 +2,7 @@
 // played by this program, whose animation frames come at a display's refresh on a simulated
 // clock, so that the rates are exact and the run takes no real time.
 #include "platform/emulated/emulated.h"
+#include "platform/emulated/emulated_window.h"
 #include "platform/web/web_internal.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ double tevrolin_web_animation_frame() {
     Page.now = next;
     return next;
 }
-void tevrolin_web_convert(const unsigned char*, int, const unsigned char*, int) {}
-void tevrolin_web_show() {
+void tevrolin_web_show(const unsigned char*, int, int) {
     Page.shown.push_back(Page.now);
 }
 void tevrolin_web_set_icon(const unsigned char*, int, int) {}
@@ -76,6 +76,7 @@ class PacingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EmulatedReset();
+        EmulatedResetWindow();
         WebResetDisplay();
         Page = SimulatedPage{};
         WNDCLASSEXA windowClass{};

@@ -1,0 +1,32 @@
+// The one conversion of a shown frame: palette indices through a table of 256 ready-made
+// 32-bit pixels, written straight into the memory the picture is shown from (a texture, a
+// window's surface, a bitmap, the page's RGBA buffer). It needs no other header, so that every
+// backend and a benchmark can link it on its own.
+#pragma once
+
+#include <cstdint>
+
+// Where a 32-bit pixel keeps its channels: each 8-bit channel shifted right by its loss
+// (0 for 8-bit channels) and left by its shift, and alpha, always opaque, as a mask.
+struct PixelLayout {
+    int redShift = 0;
+    int greenShift = 0;
+    int blueShift = 0;
+    int redLoss = 0;
+    int greenLoss = 0;
+    int blueLoss = 0;
+    std::uint32_t alpha = 0;
+};
+
+// Red, green, blue and alpha bytes in memory order on a little-endian target: the canvas's
+// ImageData.
+constexpr PixelLayout RGBA_BYTES{0, 8, 16, 0, 0, 0, 0xFF000000u};
+// 0x00RRGGBB: a 32-bit device-independent bitmap.
+constexpr PixelLayout XRGB_WORDS{16, 8, 0, 0, 0, 0, 0};
+
+// The table of the colours a palette of 256 red, green, blue triples shows in.
+void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
+                       std::uint32_t table[256]);
+
+void ConvertIndexedFrame(const unsigned char* indices, int indexPitch, const std::uint32_t* table,
+                         void* pixels, int pixelPitch, int width, int height);
