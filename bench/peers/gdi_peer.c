@@ -1,8 +1,11 @@
 /* The plainest GDI program that does the Windows program's job: a 640 x 480 frame of 8-bit
  * palette indices stretched over a borderless window on the whole monitor with StretchDIBits,
- * 60 times a second, paced by Sleep with the system's timer at 1 ms.
+ * 60 times a second into the window's own device context, paced by Sleep with the system's
+ * timer at 1 ms.
  *     gdi_peer.exe [seconds [figures-file]]
- * It ends after the seconds (default: at Esc) and writes "frames N seconds S" to the file. */
+ * It ends after the seconds (0, the default: at Esc) and keeps in the file the figures the
+ * game's backends keep for scripts/measure (the wall-clock time of the first present, the
+ * presents so far and the time of the last), rewritten once a second. */
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -45,6 +48,30 @@ static void Draw(int frame) {
     }
 }
 
+/* Nanoseconds since 1970, the clock scripts/measure stamps a start with. */
+static long long WallClock(void) {
+    FILETIME t;
+    GetSystemTimePreciseAsFileTime(&t);
+    ULARGE_INTEGER u;
+    u.LowPart = t.dwLowDateTime;
+    u.HighPart = t.dwHighDateTime;
+    return (long long)(u.QuadPart - 116444736000000000ULL) * 100;
+}
+
+static void WriteFigures(const char* file, long long first, long frames, long long last) {
+    if (file == NULL) {
+        return;
+    }
+    char partial[MAX_PATH];
+    snprintf(partial, sizeof partial, "%s.partial", file);
+    FILE* out = fopen(partial, "w");
+    if (out != NULL) {
+        fprintf(out, "path gdi-8bit\nfirst-present %lld\npresents %ld %lld\n", first, frames, last);
+        fclose(out);
+        MoveFileExA(partial, file, MOVEFILE_REPLACE_EXISTING);
+    }
+}
+
 static LONGLONG Now(LONGLONG frequency) {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
@@ -60,6 +87,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     timeBeginPeriod(1);
 
     WNDCLASSA windowClass = {0};
+    windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "gdi_peer";
@@ -90,10 +118,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         viewWidth = height * WIDTH / HEIGHT;
     }
 
+    HDC dc = GetDC(window);
+    SetStretchBltMode(dc, COLORONCOLOR);
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     LONGLONG start = Now(f.QuadPart);
     long frames = 0;
+    long long first = 0;
     while (Running) {
         MSG msg;
         while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -107,13 +138,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
             break;
         }
         Draw(frames);
-        HDC dc = GetDC(window);
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, (width - viewWidth) / 2, (height - viewHeight) / 2, viewWidth,
-                      viewHeight, 0, 0, WIDTH, HEIGHT, Indices, (BITMAPINFO*)&Info,
-                      DIB_RGB_COLORS, SRCCOPY);
-        ReleaseDC(window, dc);
+        StretchDIBits(dc, (width - viewWidth) / 2, (height - viewHeight) / 2, viewWidth, viewHeight,
+                      0, 0, WIDTH, HEIGHT, Indices, (BITMAPINFO*)&Info, DIB_RGB_COLORS, SRCCOPY);
         ++frames;
+        long long shown = WallClock();
+        if (frames == 1) {
+            first = shown;
+        }
+        if (frames % 60 == 1) {
+            WriteFigures(figures, first, frames, shown);
+        }
         LONGLONG deadline = start + frames * 1000000LL / 60;
         LONGLONG left = deadline - Now(f.QuadPart);
         if (left > 0) {
@@ -123,14 +157,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
             break;
         }
     }
-    double elapsed = (double)(Now(f.QuadPart) - start) / 1e6;
-    if (figures != NULL) {
-        FILE* out = fopen(figures, "w");
-        if (out != NULL) {
-            fprintf(out, "frames %ld seconds %.3f\n", frames, elapsed);
-            fclose(out);
-        }
-    }
+    WriteFigures(figures, first, frames, WallClock());
     timeEndPeriod(1);
     return 0;
 }

@@ -25,6 +25,10 @@ struct GdiWindow {
     RECT windowedFrame{};
     // Where the picture lies in the client area.
     RECT view{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    // The window's own device context, taken once: releasing a shared one after every frame
+    // resets it, and Wine's X driver then looks up the X resources (reading ~/.Xdefaults
+    // from disk where the server holds none) 60 times a second.
+    HDC dc = nullptr;
 };
 
 struct GdiPicture {
@@ -205,6 +209,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_DESTROY:
         Window.destroyed = true;
+        Window.dc = nullptr;
         HoldPointer(false);
         break;
     default:
@@ -228,6 +233,7 @@ std::uint16_t GdiRegisterClass(const void* windowClass) {
     WNDCLASSEXA ours = *static_cast<const WNDCLASSEXA*>(windowClass);
     Window.gameProcedure = ours.lpfnWndProc;
     ours.lpfnWndProc = Procedure;
+    ours.style |= CS_OWNDC;
     ours.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     return RegisterClassExA(&ours);
 }
@@ -316,10 +322,11 @@ void GdiPresent() {
     if (Window.handle == nullptr || Window.destroyed) {
         return;
     }
-    HDC dc = GetDC(Window.handle);
-    if (dc != nullptr) {
-        Draw(dc, false);
-        ReleaseDC(Window.handle, dc);
+    if (Window.dc == nullptr) {
+        Window.dc = GetDC(Window.handle);
+    }
+    if (Window.dc != nullptr) {
+        Draw(Window.dc, false);
     }
     RenewPointerHold();
 }
