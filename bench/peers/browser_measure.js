@@ -146,6 +146,13 @@ async function run() {
     await Promise.all(names.map((name, i) => tools[i].send('Page.navigate', { url: PAGES[name].url })));
     const first = await Promise.all(names.map((name, i) =>
       waitFor(name + "'s first frame", () => tools[i].evaluate(PAGES[name].first))));
+    // Where the time before the game's first frame went: each file's fetch, from navigation.
+    const fetched = await tools[0].evaluate(`performance.getEntriesByType('resource').map((e) =>
+      e.name.replace(/.*\\//, '') + ' ' + e.startTime.toFixed(0) + '-' + e.responseEnd.toFixed(0))
+      .join(', ')`);
+    console.error(`browser_measure: game's files fetched (ms) ${fetched}; program ready ${
+      (await tools[0].evaluate('window.tevrolinGame.runtimeReady') || 0).toFixed(0)}; first frame ${
+      first[0].toFixed(0)}`);
     await sleep(3000);
     const sample = () => Promise.all(names.map(async (name, i) => ({
       ticks: rendererAndGpuTicks(browsers[i].child.pid),
