@@ -18,14 +18,14 @@ const [width, height] = size.split('x').map(Number);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TICKS = 100; // USER_HZ, the unit of /proc/PID/stat on Linux
 
-// What each page says of its frames: how many so far and when the first was shown.
-const PAGES = {
-  game: { url: gameUrl, frames: 'window.tevrolinGame ? window.tevrolinGame.frames : 0',
-    first: 'window.tevrolinGame && window.tevrolinGame.presentTimes.length ? ' +
-      'window.tevrolinGame.presentTimes[0] : null' },
-  peer: { url: peerUrl, frames: 'window.peerFigures ? window.peerFigures.frames : 0',
-    first: 'window.peerFigures ? window.peerFigures.first : null' },
-};
+// What a page says of its frames, how many so far and when the first was shown: the game's
+// page in window.tevrolinGame, the peer in window.peerFigures.
+const FRAMES = `(window.tevrolinGame ? window.tevrolinGame.frames :
+  window.peerFigures ? window.peerFigures.frames : 0)`;
+const FIRST = `(window.tevrolinGame ? (window.tevrolinGame.presentTimes.length ?
+  window.tevrolinGame.presentTimes[0] : null) : window.peerFigures ? window.peerFigures.first : null)`;
+const PAGES = { game: { url: gameUrl, frames: FRAMES, first: FIRST },
+  peer: { url: peerUrl, frames: FRAMES, first: FIRST } };
 
 async function waitFor(what, test, limitMs = 60000, everyMs = 5) {
   const end = Date.now() + limitMs;
@@ -151,7 +151,8 @@ async function run() {
       e.name.replace(/.*\\//, '') + ' ' + e.startTime.toFixed(0) + '-' + e.responseEnd.toFixed(0))
       .join(', ')`);
     console.error(`browser_measure: game's files fetched (ms) ${fetched}; program ready ${
-      (await tools[0].evaluate('window.tevrolinGame.runtimeReady') || 0).toFixed(0)}; first frame ${
+      (await tools[0].evaluate('window.tevrolinGame && window.tevrolinGame.runtimeReady') || 0)
+        .toFixed(0)}; first frame ${
       first[0].toFixed(0)}`);
     await sleep(3000);
     const sample = () => Promise.all(names.map(async (name, i) => ({
