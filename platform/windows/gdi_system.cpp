@@ -30,6 +30,7 @@ struct GdiWindow {
     // resets it, and Wine's X driver then looks up the X resources (reading ~/.Xdefaults
     // from disk where the server holds none) 60 times a second.
     HDC dc = nullptr;
+    int framesSinceHold = 0;
 };
 
 struct GdiPicture {
@@ -136,8 +137,14 @@ void HoldPointer(bool hold) {
 }
 
 // The system lets the pointer go when another window comes up or the desktop changes, so the
-// hold is renewed at every frame while the game's window is in front.
+// hold is renewed while the game's window is in front: six times a second, since each look
+// asks the system three times (under Wine each a call to its server).
 void RenewPointerHold() {
+    constexpr int EVERY_FRAMES = 10;
+    if (++Window.framesSinceHold < EVERY_FRAMES) {
+        return;
+    }
+    Window.framesSinceHold = 0;
     if (GetForegroundWindow() != Window.handle) {
         return;
     }
