@@ -7,6 +7,9 @@
 void LogRunStart();
 void RunGame();
 void LogRunEnd();
+// The score the game ended with (or has now, while it runs): what an end screen or a closing
+// line tells the player, since the window closes as the game ends.
+int FinalScore();
 // Puts the run's start time and the ground strips' scroll back to the values a run starts with.
 void AppReset();
 

@@ -31,13 +31,13 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_KEYDOWN:
         // Auto-repeat arrives as more key-downs of a key already down and changes nothing.
-        if (IsTrackedKey(wParam) && (KeyStates[wParam] & 1) == 0) {
-            KeyStates[wParam] = static_cast<unsigned char>(KeyStates[wParam] + 1);
+        if (IsTrackedKey(wParam) && (KeyStates[wParam] & KEY_DOWN) == 0) {
+            KeyStates[wParam] = static_cast<unsigned char>(KeyStates[wParam] | KEY_DOWN);
         }
         return 0;
     case WM_KEYUP:
         if (IsTrackedKey(wParam)) {
-            KeyStates[wParam] = 2;
+            KeyStates[wParam] = KEY_RELEASED;
         }
         return 0;
     case WM_MOUSEMOVE:
@@ -45,10 +45,10 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         MouseY = static_cast<int>(static_cast<DWORD>(lParam) >> 16);
         return 0;
     case WM_LBUTTONDOWN:
-        LeftButton = 1;
+        LeftButton = BUTTON_PRESSED;
         return 0;
     case WM_LBUTTONUP:
-        LeftButton = 2;
+        LeftButton = BUTTON_CLICKED;
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -68,15 +68,15 @@ bool IsKeyDown(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) {
         return false;
     }
-    return (KeyStates[virtualKey] & 1) != 0;
+    return (KeyStates[virtualKey] & KEY_DOWN) != 0;
 }
 
 bool KeyReleased(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) {
         return false;
     }
-    bool released = (KeyStates[virtualKey] & 2) != 0;
-    KeyStates[virtualKey] &= 1;
+    bool released = (KeyStates[virtualKey] & KEY_RELEASED) != 0;
+    KeyStates[virtualKey] &= KEY_DOWN;
     return released;
 }
 
@@ -84,7 +84,7 @@ void InputReset() {
     std::memset(KeyStates, 0, sizeof KeyStates);
     MouseX = 0;
     MouseY = 0;
-    LeftButton = 0;
+    LeftButton = BUTTON_IDLE;
     QuitRequested = 0;
     std::memset(&Message, 0, sizeof Message);
 }

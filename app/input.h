@@ -4,11 +4,17 @@
 
 #include "platform/win32.h"
 
-// Bit 0: the key is down. Bit 1: a release that nobody has consumed yet.
+// The bits of a key's state: the key is down; a release that nobody has consumed yet.
+constexpr unsigned char KEY_DOWN = 1;
+constexpr unsigned char KEY_RELEASED = 2;
+// The states of LeftButton; a release makes the press a click waiting to be consumed.
+constexpr unsigned char BUTTON_IDLE = 0;
+constexpr unsigned char BUTTON_PRESSED = 1;
+constexpr unsigned char BUTTON_CLICKED = 2;
+
 extern unsigned char KeyStates[256];
 extern int MouseX;
 extern int MouseY;
-// 0 idle, 1 pressed, 2 released: a click waiting to be consumed.
 extern unsigned char LeftButton;
 extern unsigned char QuitRequested;
 

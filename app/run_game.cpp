@@ -28,3 +28,7 @@ void RunGame() {
     }
     DisplayShutdown();
 }
+
+int FinalScore() {
+    return Score;
+}

@@ -1,34 +1,17 @@
 # The browser build (emscripten). A host build of this project gives the data directory and
-# the tool that writes the sources' texts in CP949:
-#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build> -DTEVROLIN_GAME_ONLY=ON
-# builds the page's program (platform/web/); without TEVROLIN_GAME_ONLY it builds the headless
-# test suite to run under node instead.
+# the tool that writes the sources' texts in CP949 (clang takes no such execution character
+# set; see the top CMakeLists.txt):
+#     emcmake cmake -S . -B build-web -DTEVROLIN_HOST_BUILD=<host build>
+# builds the page's program (platform/web/); with -DTEVROLIN_NODE_SUITE=ON it builds the
+# headless test suite to run under node instead.
+if(TEVROLIN_NODE_SUITE AND TEVROLIN_GAME_ONLY)
+    message(FATAL_ERROR "TEVROLIN_NODE_SUITE builds the tests, which TEVROLIN_GAME_ONLY leaves out")
+endif()
 set(TEVROLIN_HOST_BUILD "" CACHE PATH "A host build of this project: its data and tools")
 if(NOT TEVROLIN_HOST_BUILD)
     message(FATAL_ERROR "The browser build needs -DTEVROLIN_HOST_BUILD=<host build directory>")
 endif()
 set(TEVROLIN_DATA_DIR ${TEVROLIN_HOST_BUILD}/data CACHE PATH "The data directory of a host build")
-set(TEVROLIN_CP949_LITERALS ${TEVROLIN_HOST_BUILD}/tools/cp949_literals/cp949_literals)
-
-# Clang takes no execution character set but UTF-8: the game is compiled from copies of its
-# sources whose narrow literals are CP949 bytes, so its texts and report match the desktop's.
-function(tevrolin_cp949_sources out)
-    set(converted)
-    foreach(source IN LISTS ARGN)
-        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
-        set(copy ${CMAKE_BINARY_DIR}/cp949/${relative})
-        get_filename_component(folder ${copy} DIRECTORY)
-        add_custom_command(OUTPUT ${copy}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-            COMMAND ${TEVROLIN_CP949_LITERALS} ${source} ${copy}
-            DEPENDS ${source} ${TEVROLIN_CP949_LITERALS}
-            COMMENT "Writing the texts of ${relative} in CP949"
-            VERBATIM)
-        list(APPEND converted ${copy})
-    endforeach()
-    set(${out} ${converted} PARENT_SCOPE)
-endfunction()
-
 # Emscripten's linker runs tools on node, which look for their modules where Debian keeps them.
 if(EXISTS /usr/share/nodejs)
     set(ENV{NODE_PATH} /usr/share/nodejs)
@@ -39,7 +22,7 @@ endif()
 # calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
 add_link_options(-sGLOBAL_BASE=65536)
 
-if(NOT TEVROLIN_GAME_ONLY)
+if(TEVROLIN_NODE_SUITE)
     # The tests under node read the machine's own files; the module is compiled at once,
     # without fetch, which node's own would try on a file path.
     add_link_options(-sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ddraw.h"
+#include "platform/screen_size.h"
 #include "platform/win32.h"
 
 // The game window the display takes over; WinMain sets it once.
@@ -12,7 +13,7 @@ extern LPDIRECTDRAWSURFACE PrimarySurface;
 extern LPDIRECTDRAWSURFACE BackSurface;
 extern unsigned char* BackBits;
 extern int Pitch;
-extern int RowOffset[480];
+extern int RowOffset[SCREEN_HEIGHT];
 extern DWORD StartTime;
 extern double FrameCount;
 

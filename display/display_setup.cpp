@@ -23,7 +23,7 @@ bool CreateDisplay() {
     }
     LogStatus(1, "협력수준 설정");
 
-    if (DirectDrawObject->SetDisplayMode(640, 480, 8) != DD_OK) {
+    if (DirectDrawObject->SetDisplayMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8) != DD_OK) {
         return Failed("640*480 256컬러 화면 설정 실패");
     }
     LogStatus(1, "640*480 256컬러 화면 설정");
@@ -72,7 +72,7 @@ void DisplayInit() {
     StartTime = timeGetTime();
     FrameCount = 0.0;
     int offset = 0;
-    for (int y = 0; y < 480; ++y) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         RowOffset[y] = offset;
         offset += Pitch;
     }

@@ -8,7 +8,7 @@ LPDIRECTDRAWSURFACE PrimarySurface;
 LPDIRECTDRAWSURFACE BackSurface;
 unsigned char* BackBits;
 int Pitch;
-int RowOffset[480];
+int RowOffset[SCREEN_HEIGHT];
 DWORD StartTime;
 double FrameCount;
 

@@ -15,25 +15,27 @@ void FireBullet(int ex, int ey, int px, int py, int turn) {
         return;
     }
     BulletRecord* bullet = &Bullet[slot];
-    int mx = ex + 61;
-    int my = ey + 19;
-    int aim = AimAngle(mx, my, px + 31, py + 31);
+    int mx = ex + MUZZLE_X;
+    int my = ey + MUZZLE_Y;
+    int aim = AimAngle(mx, my, px + AIM_X, py + AIM_Y);
     int angle = ((aim + turn) % 360 + 360) % 360;
     bullet->active = 1;
-    bullet->x = mx * 256;
-    bullet->y = my * 256;
+    bullet->x = PixelToFixed(mx);
+    bullet->y = PixelToFixed(my);
     bullet->angle = static_cast<std::uint16_t>(angle);
     bullet->colour = static_cast<std::uint8_t>(NextRandom() % 256);
     TakeSlot(BulletSlots, slot);
 }
 
 bool StrikesPlayer(const BulletRecord& bullet) {
-    return PointInRect(bullet.x >> 8, bullet.y >> 8, Player.x + 71, Player.y + 2, Player.x + 41,
-                       Player.y + 59);
+    return PointInRect(FixedToPixel(bullet.x), FixedToPixel(bullet.y), Player.x + PLAYER_HIT_RIGHT,
+                       Player.y + PLAYER_HIT_TOP, Player.x + PLAYER_HIT_LEFT,
+                       Player.y + PLAYER_HIT_BOTTOM);
 }
 
 bool OffScreen(const BulletRecord& bullet) {
-    return bullet.x < 0 || bullet.x > 640 * 256 || bullet.y < 0 || bullet.y > 480 * 256;
+    return bullet.x < 0 || bullet.x > PixelToFixed(SCREEN_WIDTH) || bullet.y < 0 ||
+           bullet.y > PixelToFixed(SCREEN_HEIGHT);
 }
 
 } // namespace
@@ -59,9 +61,7 @@ void UpdateBullets() {
         StepAlongAngle(&bullet.x, &bullet.y, bullet.angle, BULLET_SPEED);
         // The player moves at once, so the bullets after this one meet the moved figure.
         if (StrikesPlayer(bullet)) {
-            Player.x = static_cast<std::int16_t>(Player.x + 5);
-            SpawnBurst(Player.x, Player.y);
-            Lives -= 1;
+            StrikePlayer();
             bullet.active = 0;
         }
         if (OffScreen(bullet)) {
@@ -72,6 +72,6 @@ void UpdateBullets() {
         }
         // A bullet that has just struck or left is still drawn once, where it ended.
         unsigned char c = bullet.colour;
-        PutPlus(BackBits, bullet.x >> 8, bullet.y >> 8, c, c, c, c, c);
+        PutPlus(BackBits, FixedToPixel(bullet.x), FixedToPixel(bullet.y), c, c, c, c, c);
     }
 }

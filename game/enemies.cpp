@@ -20,17 +20,29 @@ void StepToward(std::int32_t& c, int goal, int step) {
     }
 }
 
+// Enemies enter at the left edge at a height of the field, and their targets lie in the
+// field's left part.
+constexpr int ENTRY_X = -50;
+constexpr int FIELD_TOP = 40;
+constexpr int FIELD_HEIGHT = 400;
+constexpr int TARGET_LEFT = 50;
+constexpr int TARGET_WIDTH = 200;
+constexpr std::int16_t START_HIT_POINTS = 100;
+// A falling enemy's speed grows by FALL_GRAVITY per frame while it drifts left, in 24.8 units.
+constexpr int FALL_GRAVITY = 50;
+constexpr int FALL_DRIFT = 100;
+
 void NewTarget(EnemyRecord& enemy) {
-    enemy.targetX = NextRandom() % 200 + 50;
-    enemy.targetY = NextRandom() % 400 + 40;
+    enemy.targetX = NextRandom() % TARGET_WIDTH + TARGET_LEFT;
+    enemy.targetY = NextRandom() % FIELD_HEIGHT + FIELD_TOP;
 }
 
 // x, y and the speed in targetY are 24.8 fixed point while the enemy falls.
 void Fall(EnemyRecord& enemy) {
     enemy.y += enemy.targetY;
-    enemy.targetY += 50;
-    enemy.x -= 100;
-    if ((enemy.y & ~0xFF) > 480 * 256) {
+    enemy.targetY += FALL_GRAVITY;
+    enemy.x -= FALL_DRIFT;
+    if (BelowScreen(enemy.y)) {
         enemy.active = 0;
     }
 }
@@ -57,7 +69,7 @@ void FireSpreadPair(const EnemyRecord& enemy) {
 }
 
 // One aimed shot in the 18th frame of the stop.
-void AttackKind0(EnemyRecord& enemy) {
+void AttackRifleman(EnemyRecord& enemy) {
     enemy.counter += 1;
     if (enemy.counter > 17) {
         NewTarget(enemy);
@@ -68,7 +80,7 @@ void AttackKind0(EnemyRecord& enemy) {
 
 // Aimed shots every 16 frames for 80 frames; the 80th fires twice, since the counter is 0
 // by the time of the second test.
-void AttackKind1(EnemyRecord& enemy) {
+void AttackHeavyGunner(EnemyRecord& enemy) {
     enemy.counter += 1;
     if (enemy.counter > 79) {
         NewTarget(enemy);
@@ -82,7 +94,7 @@ void AttackKind1(EnemyRecord& enemy) {
 
 // Spread pairs every 16 frames, closing in as the stop goes on; the 80th frame fires a pair
 // at 24 degrees and, with the counter back at 0, one at 64.
-void AttackKind2(EnemyRecord& enemy) {
+void AttackSpreadGunner(EnemyRecord& enemy) {
     enemy.counter += 1;
     if (enemy.counter > 79) {
         NewTarget(enemy);
@@ -98,22 +110,22 @@ void UpdateShooter(EnemyRecord& enemy) {
     if (enemy.state == Moving) {
         Walk(enemy);
     } else if (enemy.state == Attacking) {
-        if (enemy.kind == 0) {
-            AttackKind0(enemy);
-        } else if (enemy.kind == 1) {
-            AttackKind1(enemy);
+        if (enemy.kind == Rifleman) {
+            AttackRifleman(enemy);
+        } else if (enemy.kind == HeavyGunner) {
+            AttackHeavyGunner(enemy);
         } else {
-            AttackKind2(enemy);
+            AttackSpreadGunner(enemy);
         }
     }
 }
 
 void Chase(EnemyRecord& enemy) {
     WalkCounter(enemy);
-    StepToward(enemy.x, Player.x - 39, 2);
-    StepToward(enemy.y, Player.y + 12, 1);
-    if (PointInRect(enemy.x + 75, enemy.y + 27, Player.x + 25, Player.y + 31, Player.x + 37,
-                    Player.y + 47)) {
+    StepToward(enemy.x, Player.x + CHASE_X, 2);
+    StepToward(enemy.y, Player.y + CHASE_Y, 1);
+    if (PointInRect(enemy.x + BLADE_X, enemy.y + BLADE_Y, Player.x + CONTACT_LEFT,
+                    Player.y + CONTACT_TOP, Player.x + CONTACT_RIGHT, Player.y + CONTACT_BOTTOM)) {
         enemy.counter = 0;
         enemy.state = Attacking;
     }
@@ -121,14 +133,12 @@ void Chase(EnemyRecord& enemy) {
 
 // The blow lands in the 18th frame whether or not the player is still in contact.
 void Strike(EnemyRecord& enemy) {
-    StepToward(enemy.x, Player.x - 39, 1);
-    StepToward(enemy.y, Player.y + 12, 1);
+    StepToward(enemy.x, Player.x + CHASE_X, 1);
+    StepToward(enemy.y, Player.y + CHASE_Y, 1);
     enemy.counter += 1;
     if (enemy.counter > 17) {
         NewTarget(enemy);
-        Player.x = static_cast<std::int16_t>(Player.x + 5);
-        SpawnBurst(Player.x, Player.y);
-        Lives -= 1;
+        StrikePlayer();
         enemy.counter = 0;
         enemy.state = Retreating;
     }
@@ -144,7 +154,7 @@ void Retreat(EnemyRecord& enemy) {
     }
 }
 
-void UpdateBrawler(EnemyRecord& enemy) {
+void UpdateRunner(EnemyRecord& enemy) {
     if (enemy.state == Moving) {
         Chase(enemy);
     } else if (enemy.state == Attacking) {
@@ -168,12 +178,11 @@ void SpawnEnemy() {
     if (enemy == nullptr) {
         return;
     }
-    enemy->kind = r < 50 ? 0 : r < 70 ? 1 : r < 80 ? 2 : 3;
-    enemy->x = -50;
-    enemy->y = NextRandom() % 400 + 40;
-    enemy->targetX = NextRandom() % 200 + 50;
-    enemy->targetY = NextRandom() % 400 + 40;
-    enemy->hitPoints = 100;
+    enemy->kind = r < 50 ? Rifleman : r < 70 ? HeavyGunner : r < 80 ? SpreadGunner : Runner;
+    enemy->x = ENTRY_X;
+    enemy->y = NextRandom() % FIELD_HEIGHT + FIELD_TOP;
+    NewTarget(*enemy);
+    enemy->hitPoints = START_HIT_POINTS;
     enemy->state = Moving;
     enemy->counter = 0;
     enemy->active = 1;
@@ -182,8 +191,8 @@ void SpawnEnemy() {
 void UpdateEnemy(EnemyRecord& enemy) {
     if (enemy.state == Dying) {
         Fall(enemy);
-    } else if (enemy.kind == 3) {
-        UpdateBrawler(enemy);
+    } else if (enemy.kind == Runner) {
+        UpdateRunner(enemy);
     } else {
         UpdateShooter(enemy);
     }

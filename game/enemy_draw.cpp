@@ -6,16 +6,17 @@
 
 namespace {
 
-const int KindPage[4] = {0, 3, 4, 6};
+const int KindPage[KIND_COUNT] = {PAGE_RIFLEMAN, PAGE_HEAVY_GUNNER, PAGE_SPREAD_GUNNER,
+                                  PAGE_RUNNER};
 
 // A falling enemy's position is stored in 24.8 fixed point; it takes its place in the depth
 // order by the pixel position where it is drawn.
 int DepthX(const EnemyRecord& enemy) {
-    return enemy.state == Dying ? enemy.x >> 8 : enemy.x;
+    return enemy.state == Dying ? FixedToPixel(enemy.x) : enemy.x;
 }
 
 int DepthY(const EnemyRecord& enemy) {
-    return enemy.state == Dying ? enemy.y >> 8 : enemy.y;
+    return enemy.state == Dying ? FixedToPixel(enemy.y) : enemy.y;
 }
 
 // Five passes of neighbour swaps: by y, then by x among equal y, equal keys in slot order.
@@ -42,9 +43,9 @@ void DepthOrder(int order[ENEMY_COUNT]) {
     }
 }
 
-// Kinds 1 and 2 alternate their two attack frames; kinds 0 and 3 show each once.
+// The gunners alternate their two attack frames; the rifleman and the runner show each once.
 int AttackFrame(const EnemyRecord& enemy) {
-    if (enemy.kind == 1 || enemy.kind == 2) {
+    if (enemy.kind == HeavyGunner || enemy.kind == SpreadGunner) {
         return 2 + (enemy.counter / 8) % 2;
     }
     return 2 + enemy.counter / 9;
@@ -60,10 +61,10 @@ void DrawEnemy(const EnemyRecord& enemy) {
         DrawSprite(enemy.x, enemy.y, frames[AttackFrame(enemy)]);
         break;
     case Dying:
-        DrawSprite(enemy.x >> 8, enemy.y >> 8, frames[0]);
+        DrawSprite(FixedToPixel(enemy.x), FixedToPixel(enemy.y), frames[0]);
         break;
     case Retreating:
-        if (enemy.kind == 3) {
+        if (enemy.kind == Runner) {
             DrawSprite(enemy.x, enemy.y, frames[enemy.counter / 10]);
         }
         break;

@@ -39,11 +39,11 @@ void GameTick() {
     }
     DrawEnemies();
     MovePlayer();
-    if (LeftButton == 2) {
+    if (LeftButton == BUTTON_CLICKED) {
         PlayerShoot(MouseX, MouseY);
         Player.firing = 1;
         Player.fireCounter = 0;
-        LeftButton = 0;
+        LeftButton = BUTTON_IDLE;
     }
     DrawPlayer();
     UpdateBullets();

@@ -7,6 +7,9 @@ namespace {
 
 constexpr int BURST_SIZE = 100;
 constexpr int GRAVITY = 80;
+// A particle's pixels take the palette's colours 89 to 94.
+constexpr int FIRST_PARTICLE_COLOUR = 89;
+constexpr int PARTICLE_COLOURS = 6;
 
 // The generator k draws on from any state, as one multiply and add: a particle's five colours
 // then come from its first state side by side instead of each waiting for the one before.
@@ -28,7 +31,8 @@ constexpr DrawsAhead AHEAD[5] = {Ahead(1), Ahead(2), Ahead(3), Ahead(4), Ahead(5
 
 unsigned char ParticleColour(std::uint32_t state, int k) {
     return static_cast<unsigned char>(
-        89 + RandomValue(state * AHEAD[k].multiplier + AHEAD[k].increment) % 6);
+        FIRST_PARTICLE_COLOUR +
+        RandomValue(state * AHEAD[k].multiplier + AHEAD[k].increment) % PARTICLE_COLOURS);
 }
 
 // Every pixel gets a colour of its own, drawn in pixel order (centre, right, left, below,
@@ -38,11 +42,6 @@ inline std::uint32_t PutFlickeringPlus(unsigned char* bits, int cx, int cy, std:
     PutPlus(bits, cx, cy, ParticleColour(state, 0), ParticleColour(state, 1),
             ParticleColour(state, 2), ParticleColour(state, 3), ParticleColour(state, 4));
     return state * AHEAD[4].multiplier + AHEAD[4].increment;
-}
-
-// Row 481 or below; the low 8 bits are cleared so that row 480 still counts as on screen.
-bool BelowScreen(std::int32_t y) {
-    return (y & ~0xFF) > 480 * 256;
 }
 
 } // namespace
@@ -59,8 +58,8 @@ void SpawnBurst(int x, int y) {
         particle.vy = -(r1 % 1000);
         particle.vx = 300 - (r2 % 1000);
         particle.active = 1;
-        particle.x = x * 256;
-        particle.y = y * 256;
+        particle.x = PixelToFixed(x);
+        particle.y = PixelToFixed(y);
     }
     RandomState = random;
 }
@@ -84,11 +83,12 @@ void UpdateParticles() {
             particle.active = 0;
             FreeSlot(ParticleSlots, slot);
         }
-        random = PutFlickeringPlus(bits, x >> 8, y >> 8, random);
+        random = PutFlickeringPlus(bits, FixedToPixel(x), FixedToPixel(y), random);
     }
     RandomState = random;
 }
 
 void DrawParticle(const ParticleRecord& particle) {
-    RandomState = PutFlickeringPlus(BackBits, particle.x >> 8, particle.y >> 8, RandomState);
+    RandomState = PutFlickeringPlus(BackBits, FixedToPixel(particle.x), FixedToPixel(particle.y),
+                                    RandomState);
 }

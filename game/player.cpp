@@ -7,19 +7,22 @@
 namespace {
 
 constexpr int DAMAGE = 50;
-const int KindPoints[4] = {100, 150, 200, 0};
+const int KindPoints[KIND_COUNT] = {100, 150, 200, 0};
+// 24.8 units per frame downward.
+constexpr int FALL_START_SPEED = 500;
 
 bool UnderClick(const EnemyRecord& enemy, int mx, int my) {
-    return PointInRect(mx, my, enemy.x + 19, enemy.y, enemy.x + 42, enemy.y + 47);
+    return PointInRect(mx, my, enemy.x + CLICK_LEFT, enemy.y + CLICK_TOP, enemy.x + CLICK_RIGHT,
+                       enemy.y + CLICK_BOTTOM);
 }
 
 void ShootDown(EnemyRecord& enemy) {
     Score += KindPoints[enemy.kind];
-    enemy.x *= 256;
-    enemy.y *= 256;
+    enemy.x = PixelToFixed(enemy.x);
+    enemy.y = PixelToFixed(enemy.y);
     enemy.state = Dying;
-    // The fall speed, 24.8 units per frame downward.
-    enemy.targetY = 500;
+    // targetY holds the fall speed from now on.
+    enemy.targetY = FALL_START_SPEED;
 }
 
 } // namespace
@@ -30,7 +33,7 @@ void PlayerShoot(int mx, int my) {
         if (!enemy.active || enemy.state == Dying || !UnderClick(enemy, mx, my)) {
             continue;
         }
-        enemy.x -= 5;
+        enemy.x -= PUSH;
         if (enemy.hitPoints >= DAMAGE) {
             enemy.hitPoints -= DAMAGE;
         } else {
@@ -43,13 +46,19 @@ void PlayerShoot(int mx, int my) {
 // Frames 1, 2 and 3 of the firing animation show for three frames each.
 void DrawPlayer() {
     if (!Player.firing) {
-        DrawSprite(Player.x, Player.y, FrameTable[1][0]);
+        DrawSprite(Player.x, Player.y, FrameTable[PAGE_PLAYER][0]);
         return;
     }
-    DrawSprite(Player.x, Player.y, FrameTable[1][1 + Player.fireCounter / 3]);
+    DrawSprite(Player.x, Player.y, FrameTable[PAGE_PLAYER][1 + Player.fireCounter / 3]);
     Player.fireCounter += 1;
     if (Player.fireCounter > 8) {
         Player.fireCounter = 0;
         Player.firing = 0;
     }
+}
+
+void StrikePlayer() {
+    Player.x = static_cast<std::int16_t>(Player.x + PUSH);
+    SpawnBurst(Player.x, Player.y);
+    Lives -= 1;
 }

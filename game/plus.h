@@ -12,8 +12,8 @@ void PutClippedPlus(int cx, int cy, unsigned char centre, unsigned char right, u
 // the rare plus at an edge goes out of line so that this stays small enough to inline.
 inline void PutPlus(unsigned char* bits, int cx, int cy, unsigned char centre, unsigned char right,
                     unsigned char left, unsigned char below, unsigned char above) {
-    if (bits == nullptr || static_cast<unsigned>(cx - 1) >= 638u ||
-        static_cast<unsigned>(cy - 1) >= 478u) {
+    if (bits == nullptr || static_cast<unsigned>(cx - 1) >= unsigned(SCREEN_WIDTH - 2) ||
+        static_cast<unsigned>(cy - 1) >= unsigned(SCREEN_HEIGHT - 2)) {
         PutClippedPlus(cx, cy, centre, right, left, below, above);
         return;
     }

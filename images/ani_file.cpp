@@ -110,6 +110,10 @@ void LoadAniFile(int page, const char* name) {
     }
     std::FILE* file = nullptr;
     FileOpenResult opened = PlatformOpenForReading(name, &file);
+    if (opened == FILE_UNOPENABLE) {
+        LogCannotOpen(name);
+        return;
+    }
     if (opened != FILE_OPENED) {
         LogPrintf(1,
                   opened == FILE_MISSING ? "이미지 파일 %s 가 없습니다."

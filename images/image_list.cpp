@@ -87,6 +87,10 @@ bool ReadTextLine(TextReader& reader, char* buffer, bool* tooLong) {
 void LoadImageList(const char* path) {
     std::FILE* file = nullptr;
     FileOpenResult opened = PlatformOpenForReading(path, &file);
+    if (opened == FILE_UNOPENABLE) {
+        LogCannotOpen(path);
+        return;
+    }
     if (opened != FILE_OPENED) {
         LogPrintf(1,
                   opened == FILE_MISSING ? "이미지 목록파일 %s가 없습니다."

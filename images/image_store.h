@@ -2,16 +2,30 @@
 // picture stored behind the frames.
 #pragma once
 
+#include "display/display.h"
+
 #include <cstdio>
 
 constexpr unsigned char TRANSPARENT_INDEX = 255;
 constexpr int ARENA_SIZE = 1000000;
 constexpr int PAGE_COUNT = 100;
 constexpr int FRAMES_PER_PAGE = 100;
+
+// The pages of the image list that the game draws, and the frames of the HUD's page.
+constexpr int PAGE_RIFLEMAN = 0;
+constexpr int PAGE_PLAYER = 1;
+constexpr int PAGE_HUD = 2;
+constexpr int PAGE_HEAVY_GUNNER = 3;
+constexpr int PAGE_SPREAD_GUNNER = 4;
+constexpr int PAGE_GROUND = 5;
+constexpr int PAGE_RUNNER = 6;
+constexpr int FRAME_CROSS_HAIR = 0;
+constexpr int FRAME_LIFE_ICON = 1;
 // A list line with its CR and the NUL behind it.
 constexpr int LINE_BUFFER_SIZE = 100;
-constexpr int PCX_WIDTH = 640;
-constexpr int PCX_HEIGHT = 480;
+// The background picture is as large as the screen.
+constexpr int PCX_WIDTH = SCREEN_WIDTH;
+constexpr int PCX_HEIGHT = SCREEN_HEIGHT;
 constexpr int PCX_PICTURE_SIZE = PCX_WIDTH * PCX_HEIGHT;
 constexpr int PCX_PALETTE_SIZE = 768;
 

@@ -65,6 +65,10 @@ bool ReadPalette(std::FILE* file) {
 void LoadPcx(const char* path) {
     std::FILE* file = nullptr;
     FileOpenResult opened = PlatformOpenForReading(path, &file);
+    if (opened == FILE_UNOPENABLE) {
+        LogCannotOpen(path);
+        return;
+    }
     if (opened != FILE_OPENED) {
         LogPrintf(1, opened == FILE_MISSING ? "%s파일이 없습니다." : "%s는 파일이 아닙니다.", path);
         return;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-
 // Both masks below return bit i set where pixel i of the count (at most 64) bytes is opaque.
 // A short tail is compared through a load that ends at the tail's end and reaches back into
 // the bytes before it (offset of them belong to the row), so no byte outside the row's

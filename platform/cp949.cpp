@@ -42,35 +42,6 @@ void AppendUtf8(std::string* out, char32_t c) {
     }
 }
 
-// The code point starting at text[*at], moving *at past it; -1 for a sequence that is not
-// UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-long NextUtf8(std::string_view text, std::size_t* at) {
-    unsigned char first = static_cast<unsigned char>(text[*at]);
-    int length = first < 0x80   ? 1
-                 : first < 0xC2 ? 0
-                 : first < 0xE0 ? 2
-                 : first < 0xF0 ? 3
-                 : first < 0xF5 ? 4
-                                : 0;
-    if (length == 0 || text.size() - *at < static_cast<std::size_t>(length)) {
-        return -1;
-    }
-    long c = length == 1 ? first : first & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        unsigned char next = static_cast<unsigned char>(text[*at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return -1;
-        }
-        c = c << 6 | (next & 0x3F);
-    }
-    static const long smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return -1;
-    }
-    *at += static_cast<std::size_t>(length);
-    return c;
-}
-
 // Calls append(code point) for each character; false at the first byte sequence that is none.
 template <typename Append> bool DecodeCp949(std::string_view cp949, Append append) {
     for (std::size_t i = 0; i < cp949.size(); ++i) {
@@ -128,11 +99,38 @@ bool Cp949ToUtf16(std::string_view cp949, std::u16string* out) {
     return DecodeCp949(cp949, [out](char32_t c) { out->push_back(static_cast<char16_t>(c)); });
 }
 
+long Utf8CodePoint(std::string_view text, std::size_t* at) {
+    unsigned char first = static_cast<unsigned char>(text[*at]);
+    int length = first < 0x80   ? 1
+                 : first < 0xC2 ? 0
+                 : first < 0xE0 ? 2
+                 : first < 0xF0 ? 3
+                 : first < 0xF5 ? 4
+                                : 0;
+    if (length == 0 || text.size() - *at < static_cast<std::size_t>(length)) {
+        return -1;
+    }
+    long c = length == 1 ? first : first & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        unsigned char next = static_cast<unsigned char>(text[*at + i]);
+        if ((next & 0xC0) != 0x80) {
+            return -1;
+        }
+        c = c << 6 | (next & 0x3F);
+    }
+    static const long smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return -1;
+    }
+    *at += static_cast<std::size_t>(length);
+    return c;
+}
+
 bool Utf8ToCp949(std::string_view utf8, std::string* out) {
     out->clear();
     std::size_t at = 0;
     while (at < utf8.size()) {
-        long c = NextUtf8(utf8, &at);
+        long c = Utf8CodePoint(utf8, &at);
         unsigned char bytes[2];
         int count = c < 0 ? 0 : Cp949EncodeCodePoint(static_cast<char32_t>(c), bytes);
         if (count == 0) {

@@ -14,6 +14,11 @@ char32_t Cp949DecodePair(unsigned char lead, unsigned char trail);
 // 0 where the code page has no such character.
 int Cp949EncodeCodePoint(char32_t codePoint, unsigned char bytes[2]);
 
+// The code point of the UTF-8 sequence at text[*at], moving *at past it; -1, leaving *at, for
+// a sequence that is not UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, beyond U+10FFFF).
+long Utf8CodePoint(std::string_view text, std::size_t* at);
+
 // Whole texts. Each returns false, leaving *out unspecified, where the input holds a byte
 // sequence that is not a character of its encoding or a character the other side cannot hold.
 bool Cp949ToUtf8(std::string_view cp949, std::string* out);

@@ -18,6 +18,12 @@ std::string NativeName(const char* name) {
     return Cp949ToUtf8(name, &utf8) ? utf8 : std::string(name);
 }
 
+void CloseKeepingError(int fd) {
+    int error = errno;
+    close(fd);
+    errno = error;
+}
+
 } // namespace
 
 // A FIFO or a device is opened without waiting for a writer or a carrier, looked at, and
@@ -30,7 +36,7 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     }
     int fd = open(NativeName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return FILE_MISSING;
+        return errno == ENOENT ? FILE_MISSING : FILE_UNOPENABLE;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -39,13 +45,13 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return FILE_MISSING;
+        CloseKeepingError(fd);
+        return FILE_UNOPENABLE;
     }
     *file = fdopen(fd, "rb");
     if (*file == nullptr) {
-        close(fd);
-        return FILE_MISSING;
+        CloseKeepingError(fd);
+        return FILE_UNOPENABLE;
     }
     return FILE_OPENED;
 }
@@ -117,6 +123,19 @@ bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t 
     return true;
 }
 
+long long PlatformOutputSize(PlatformOutput* output) {
+    struct stat info;
+    return fstat(output->fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+void PlatformCutOutput(PlatformOutput* output, long long size) {
+    int error = errno;
+    // Should the cut fail as well, nothing more can be done; the reason kept is the write's.
+    while (ftruncate(output->fd, static_cast<off_t>(size)) != 0 && errno == EINTR) {
+    }
+    errno = error;
+}
+
 void PlatformCloseOutput(PlatformOutput* output) {
     if (output != nullptr) {
         close(output->fd);
@@ -142,4 +161,16 @@ bool PlatformRemoveFile(const char* name) {
 
 const char* PlatformFileError() {
     return std::strerror(errno);
+}
+
+void PlatformOpenStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor is the closed one (those below it are open by now).
+            int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != fd) {
+                close(opened);
+            }
+        }
+    }
 }

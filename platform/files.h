@@ -16,11 +16,13 @@
 enum FileOpenResult {
     // A regular file (on Windows: a disk file), now open for reading.
     FILE_OPENED,
-    // Nothing of that name, or nothing that may be opened for reading (no right to read it,
-    // a link to nowhere, a name the system cannot take).
+    // Nothing of that name (also a link to nowhere).
     FILE_MISSING,
     // Something other than a regular file: a directory, a FIFO, a socket or a device.
     FILE_NOT_REGULAR,
+    // The system would not open it for another reason than that nothing is there (no right
+    // to read it, too many open files, a loop of links), with PlatformFileError saying why.
+    FILE_UNOPENABLE,
 };
 
 // Opens name for binary reading without waiting, whatever stands under the name, and checks
@@ -47,6 +49,13 @@ PlatformOutput* PlatformOpenOutput(const char* name, bool fresh);
 // error), with PlatformFileError saying why.
 bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t size);
 
+// The size of the file now, or -1 where the system cannot tell.
+long long PlatformOutputSize(PlatformOutput* output);
+
+// Cuts the file back to size bytes, so that what a failed write left of a line goes again.
+// Leaves the reason of the failure that came before it to PlatformFileError.
+void PlatformCutOutput(PlatformOutput* output, long long size);
+
 // Closes the file; null is allowed and does nothing.
 void PlatformCloseOutput(PlatformOutput* output);
 
@@ -57,3 +66,8 @@ bool PlatformRemoveFile(const char* name);
 
 // A short English text of why the last of these calls failed, for a message to a person.
 const char* PlatformFileError();
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is closed, so that a
+// program started with them closed does not give them to its report or its display
+// connection. Called first thing at start-up, before anything else is opened.
+void PlatformOpenStandardDescriptors();

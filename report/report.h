@@ -11,6 +11,9 @@ extern const char ReportFileName[];
 void LogLine(const char* text);
 unsigned char LogStatus(unsigned char result, const char* text);
 unsigned char LogPrintf(unsigned char result, const char* format, ...) PRINTF_LIKE(2, 3);
+// The line of a file that is there but that the system would not open, with the system's
+// reason; said where the file's loader says that a file is missing, and with the same result.
+void LogCannotOpen(const char* name);
 // True when path names a regular file that can be opened for reading.
 bool FileExists(const char* path);
 

@@ -15,6 +15,10 @@ namespace {
 void LoadHangulFont() {
     std::FILE* file = nullptr;
     FileOpenResult opened = PlatformOpenForReading("hangul.fnt", &file);
+    if (opened == FILE_UNOPENABLE) {
+        LogCannotOpen("hangul.fnt");
+        return;
+    }
     if (opened != FILE_OPENED) {
         LogStatus(1, opened == FILE_MISSING ? "hangul.fnt파일이 없습니다."
                                             : "hangul.fnt는 파일이 아닙니다.");
@@ -30,6 +34,10 @@ void LoadHangulFont() {
 void LoadEnglishFont() {
     std::FILE* file = nullptr;
     FileOpenResult opened = PlatformOpenForReading("english.fnt", &file);
+    if (opened == FILE_UNOPENABLE) {
+        LogCannotOpen("english.fnt");
+        return;
+    }
     if (opened != FILE_OPENED) {
         LogStatus(1, opened == FILE_MISSING ? "english.fnt파일이 없습니다."
                                             : "english.fnt는 파일이 아닙니다.");

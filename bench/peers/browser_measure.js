@@ -154,6 +154,8 @@ async function run() {
       (await tools[0].evaluate('window.tevrolinGame && window.tevrolinGame.runtimeReady') || 0)
         .toFixed(0)}; first frame ${
       first[0].toFixed(0)}`);
+    // The game's page holds the game at its start screen until the player starts it.
+    await tools[0].evaluate('window.tevrolinControls && window.tevrolinControls.start()');
     await sleep(3000);
     const sample = () => Promise.all(names.map(async (name, i) => ({
       ticks: rendererAndGpuTicks(browsers[i].child.pid),

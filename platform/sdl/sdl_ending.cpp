@@ -32,14 +32,24 @@ void KeepRunning(Display*, void*) {}
 
 } // namespace
 
+// The four are held back while their handlers are set, so that one arriving in between
+// waits for its handler instead of meeting the default that ends the process.
 void SdlWatchSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&ending, signal);
+    }
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-    sigaction(SIGQUIT, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaction(signal, &action, nullptr);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 void SdlWatchDisplay(SDL_Window* window) {

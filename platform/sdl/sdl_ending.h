@@ -5,9 +5,10 @@
 
 #include <SDL.h>
 
-// SIGHUP and SIGQUIT ask the run to end, as SDL makes SIGINT and SIGTERM do, and SIGXFSZ is
-// ignored, so that a file-size limit fails the report's writes instead of ending the
-// program. Called first in main.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT ask the run to end (SDL then leaves SIGINT and SIGTERM
+// to us), and SIGXFSZ is ignored, so that a file-size limit fails the report's writes instead
+// of ending the program. Called first in main, so that a signal in the first milliseconds,
+// while SDL starts, still ends the run with its closing lines.
 void SdlWatchSignals();
 
 // Watches the X connection of the window, when it has one: its loss loses the display's

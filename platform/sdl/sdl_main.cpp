@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window.h"
 
+#include "platform/files.h"
 #include "platform/sdl/sdl_ending.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 int main(int, char**) {
     SdlWatchSignals();
+    PlatformOpenStandardDescriptors();
     SDL_SetMainReady();
     static int instance;
     static char commandLine[] = "";

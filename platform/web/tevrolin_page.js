@@ -1,5 +1,6 @@
 // The page around the game: the canvas scaled to the window, the keys and the pointer as the
-// window's messages, the clock, full screen, and the report once the game has ended.
+// window's messages, the clock, full screen, and the calls that the page's screens
+// (tevrolin_ui.js) make: start the game, keys and taps from the touch controls, play again.
 'use strict';
 
 (function () {
@@ -30,12 +31,18 @@
     // The last messages the page sent the game, for a test to read.
     posted: [],
     keep: +(new URLSearchParams(location.search).get('keep') || 0),
+    started: false,
     ended: false,
+    runs: 1,
     exitCode: null,
     runtimeReady: null,
+    score: null,
     report: null,
   };
   window.tevrolinGame = game;
+  // What the page's screens (tevrolin_ui.js) call, and how they hear of the game's end
+  // (controls.onEnded).
+  var controls = { toggledAt: -Infinity };
 
   // The same virtual-key codes as the desktop program: letters and digits are their capital
   // ASCII codes.
@@ -71,9 +78,10 @@
     return ((pointer.y << 16) | (pointer.x & 0xffff)) | 0;
   }
 
-  // The clock stands still while the page is hidden or frozen, so the time away counts
-  // neither for the enemies' spawn timer nor in the report's running time.
-  var awaySince = document.hidden ? performance.now() : null;
+  // The clock stands still until the player starts the game and while the page is hidden or
+  // frozen, so the time nobody plays counts neither for the enemies' spawn timer nor in the
+  // report's running time.
+  var awaySince = performance.now();
   var awayTotal = 0;
   function leave() {
     if (awaySince === null) {
@@ -81,7 +89,7 @@
     }
   }
   function comeBack() {
-    if (awaySince !== null && !document.hidden) {
+    if (awaySince !== null && !document.hidden && game.started) {
       awayTotal += performance.now() - awaySince;
       awaySince = null;
     }
@@ -105,6 +113,7 @@
     return document.fullscreenElement != null;
   }
   function toggleFullScreen() {
+    controls.toggledAt = performance.now();
     if (isFullScreen()) {
       document.exitFullscreen().catch(function () {});
     } else if (document.documentElement.requestFullscreen) {
@@ -128,7 +137,7 @@
     if (down && alt && vk === 0x0d && !event.repeat) {
       toggleFullScreen();
     }
-    if (vk === 0 || game.ended) {
+    if (vk === 0 || game.ended || !game.started) {
       return;
     }
     // Function keys keep their meaning to the browser (reload, full screen, tools).
@@ -187,8 +196,31 @@
     pointer.x = pointer.fx = at & 0xffff;
     pointer.y = pointer.fy = at >>> 16;
   }
+  // The mouse events a browser makes up after a touch are not the mouse: touch has its own
+  // handling in the page's screens.
+  var touchedAt = -Infinity;
+  function fromTouch(event) {
+    return (event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) ||
+      performance.now() - touchedAt < 1000;
+  }
+  window.addEventListener('pointerdown', function (event) {
+    if (event.pointerType !== 'mouse') {
+      touchedAt = performance.now();
+    }
+  }, true);
+
+  function lockPointer() {
+    if (document.pointerLockElement === canvas || !canvas.requestPointerLock) {
+      return;
+    }
+    var lock = canvas.requestPointerLock();
+    if (lock && lock.catch) {
+      lock.catch(function () {});
+    }
+  }
+
   document.addEventListener('mousemove', function (event) {
-    if (event.target !== canvas && document.pointerLockElement !== canvas) {
+    if ((event.target !== canvas && document.pointerLockElement !== canvas) || fromTouch(event)) {
       return;
     }
     movePointer(event);
@@ -196,15 +228,10 @@
   });
   canvas.addEventListener('mousedown', function (event) {
     event.preventDefault();
-    if (game.ended) {
+    if (game.ended || !game.started || fromTouch(event)) {
       return;
     }
-    if (document.pointerLockElement !== canvas && canvas.requestPointerLock) {
-      var lock = canvas.requestPointerLock();
-      if (lock && lock.catch) {
-        lock.catch(function () {});
-      }
-    }
+    lockPointer();
     if (document.pointerLockElement !== canvas) {
       movePointer(event);
     }
@@ -215,7 +242,8 @@
     }
   });
   document.addEventListener('mouseup', function (event) {
-    if (event.target !== canvas && document.pointerLockElement !== canvas) {
+    if ((event.target !== canvas && document.pointerLockElement !== canvas) || fromTouch(event) ||
+        !game.started) {
       return;
     }
     if (event.button === 0) {
@@ -258,46 +286,108 @@
     }
   }
 
-  function showReport() {
-    var bytes = null;
+  function readReport() {
     try {
-      bytes = Module.FS.readFile(REPORT_PATH);
+      return Module.FS.readFile(REPORT_PATH);
     } catch (e) {
-      bytes = null;
+      return null;
     }
-    var panel = document.getElementById('report');
-    var text = document.getElementById('report-text');
-    var link = document.getElementById('report-download');
-    if (bytes === null) {
-      text.textContent = 'The game has ended, but it left no report.';
-      link.hidden = true;
-    } else {
-      game.report = bytes;
-      text.textContent = new TextDecoder('euc-kr').decode(bytes);
-      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      link.hidden = false;
-    }
-    panel.hidden = false;
-    document.body.classList.add('ended');
   }
+
+  var newRun = null;
 
   function gameEnded(exitCode) {
     game.ended = true;
     game.exitCode = exitCode;
+    game.score = Module._tevrolin_web_final_score();
+    game.report = readReport();
+    game.endedAt = now();
     if (document.pointerLockElement) {
       document.exitPointerLock();
     }
     if (isFullScreen()) {
       document.exitFullscreen().catch(function () {});
     }
-    showReport();
+    releaseHeldKeys();
+    if (controls.onEnded) {
+      controls.onEnded({ exitCode: exitCode, score: game.score, seconds: (game.endedAt -
+        game.startedAt) / 1000, report: game.report });
+    }
   }
 
+  // Before the start only the first frame is drawn: the game then waits for the next
+  // animation frame until the player starts it.
+  var waitingFrame = null;
   function nextAnimationFrame(wakeUp) {
+    if (!game.started && game.frames >= 1) {
+      waitingFrame = wakeUp;
+      return;
+    }
     requestAnimationFrame(function (time) {
       wakeUp(time);
     });
   }
+
+  function start() {
+    if (game.started) {
+      return;
+    }
+    game.started = true;
+    comeBack();
+    game.startedAt = now();
+    if (waitingFrame) {
+      nextAnimationFrame(waitingFrame);
+      waitingFrame = null;
+    }
+  }
+
+  function playAgain() {
+    if (!game.ended || !newRun) {
+      return;
+    }
+    queue.length = 0;
+    game.ended = false;
+    game.runs += 1;
+    game.startedAt = now();
+    var wakeUp = newRun;
+    newRun = null;
+    wakeUp(1);
+  }
+
+  // The touch controls' keys, held like the keyboard's, and their taps: the cross-hair moves
+  // to the finger and the button goes down there; it comes up where the finger leaves.
+  function touchKey(vk, down) {
+    if (!game.started || game.ended) {
+      return;
+    }
+    post(down ? WM_KEYDOWN : WM_KEYUP, vk, 0);
+    if (down) {
+      held[vk] = false;
+    } else {
+      delete held[vk];
+    }
+  }
+  function touchPointer(event, phase) {
+    if (!game.started || game.ended) {
+      return;
+    }
+    movePointer(event);
+    post(WM_MOUSEMOVE, 0, position());
+    if (phase === 'down') {
+      post(WM_LBUTTONDOWN, 0, position());
+    } else if (phase === 'up') {
+      post(WM_LBUTTONUP, 0, position());
+    }
+  }
+
+  controls.canvas = canvas;
+  controls.start = start;
+  controls.playAgain = playAgain;
+  controls.toggleFullScreen = toggleFullScreen;
+  controls.isFullScreen = isFullScreen;
+  controls.key = touchKey;
+  controls.pointer = touchPointer;
+  window.tevrolinControls = controls;
 
   window.Module = {
     noInitialRun: false,
@@ -330,6 +420,7 @@
       },
       showPointer: function (show) { canvas.classList.toggle('pointer-hidden', !show); },
       gameEnded: gameEnded,
+      waitForNewRun: function (wakeUp) { newRun = wakeUp; },
     },
   };
 })();

@@ -22,8 +22,10 @@ int tevrolin_web_game_point(int x, int y, int width, int height);
 void tevrolin_web_set_icon(const unsigned char* pixels, int width, int height);
 // Hides or shows the pointer over the canvas.
 void tevrolin_web_show_pointer(int show);
-// Tells the page the game has ended, so that it can show the report.
+// Tells the page the game has ended, so that it can show the score and the report.
 void tevrolin_web_game_ended(int exitCode);
+// Yields to the page until the player asks for a new run: 1 then, 0 when there will be none.
+int tevrolin_web_wait_for_new_run();
 }
 
 // Forgets what the display learnt of the page's animation frames, for a test to start anew.

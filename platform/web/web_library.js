@@ -42,4 +42,11 @@ mergeInto(LibraryManager.library, {
   tevrolin_web_game_ended: function (exitCode) {
     Module.tevrolinPage.gameEnded(exitCode);
   },
+
+  tevrolin_web_wait_for_new_run__deps: ['$Asyncify'],
+  tevrolin_web_wait_for_new_run: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.tevrolinPage.waitForNewRun(wakeUp);
+    });
+  },
 });

@@ -3,7 +3,7 @@
 // calls would read the bytes in the system's own code page.
 #include "platform/files.h"
 
-#include "platform/cp949.h"
+#include "platform/file_names.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -49,29 +49,11 @@ void FailWithSystemError() {
     }
 }
 
-std::wstring Utf8ToWide(const std::string& utf8) {
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                     static_cast<int>(utf8.size()), nullptr, 0);
-    if (length <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), length);
-    return wide;
-}
-
-// A name that is not CP949 may be UTF-8, as from a build whose literals stay UTF-8; a name
-// that is neither cannot be spelt in UTF-16 and names no file (empty).
+// A name that names no file in UTF-16 (neither CP949 nor UTF-8) comes back empty.
 std::wstring WideName(const char* name) {
-    if (name == nullptr || *name == '\0') {
-        return {};
-    }
-    std::string utf8;
-    if (!Cp949ToUtf8(name, &utf8)) {
-        utf8 = name;
-    }
-    return Utf8ToWide(utf8);
+    std::u16string wide;
+    FileNameToUtf16(name, &wide);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 // Only a disk file that is no link and has no other name is a regular file here.
@@ -107,8 +89,10 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
         FailWithSystemError();
-        return FILE_MISSING;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FILE_MISSING
+                                                                              : FILE_UNOPENABLE;
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -119,13 +103,13 @@ FileOpenResult PlatformOpenForReading(const char* name, std::FILE** file) {
     if (fd < 0) {
         CloseHandle(handle);
         Fail("out of file descriptors");
-        return FILE_MISSING;
+        return FILE_UNOPENABLE;
     }
     *file = _fdopen(fd, "rb");
     if (*file == nullptr) {
         _close(fd);
         Fail("out of memory");
-        return FILE_MISSING;
+        return FILE_UNOPENABLE;
     }
     return FILE_OPENED;
 }
@@ -187,6 +171,20 @@ bool PlatformWriteOutput(PlatformOutput* output, const char* bytes, std::size_t 
         size -= written;
     }
     return true;
+}
+
+long long PlatformOutputSize(PlatformOutput* output) {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(output->handle, &size) ? static_cast<long long>(size.QuadPart) : -1;
+}
+
+// The reason of the write that failed is kept for PlatformFileError.
+void PlatformCutOutput(PlatformOutput* output, long long size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    if (SetFilePointerEx(output->handle, at, nullptr, FILE_BEGIN)) {
+        SetEndOfFile(output->handle);
+    }
 }
 
 void PlatformCloseOutput(PlatformOutput* output) {

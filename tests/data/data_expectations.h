@@ -2,6 +2,8 @@
 // and frame sizes, the rectangles it tests against, and readers for the files' layouts.
 #pragma once
 
+#include "game/objects.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +31,8 @@ struct Box {
     int bottom;
 };
 
-constexpr Box ENEMY_CLICK_BOX{19, 0, 42, 47};
-constexpr Box PLAYER_HIT_BOX{41, 2, 71, 59};
+constexpr Box ENEMY_CLICK_BOX{CLICK_LEFT, CLICK_TOP, CLICK_RIGHT, CLICK_BOTTOM};
+constexpr Box PLAYER_HIT_BOX{PLAYER_HIT_LEFT, PLAYER_HIT_TOP, PLAYER_HIT_RIGHT, PLAYER_HIT_BOTTOM};
 
 // A frame as width, height and pixels, from the arena or from a file.
 struct Pixels {

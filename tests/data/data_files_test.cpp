@@ -1,5 +1,6 @@
 // The files the tools write, read as bytes: their layouts, the art's sizes and the points
 // and rectangles the game tests against, the palette's fixed entries and the icon.
+#include "images/image_store.h"
 #include "tests/data/data_expectations.h"
 #include "tests/support/test_support.h"
 
@@ -57,9 +58,11 @@ TEST(DataFiles, HitRectanglesLieOnTheVisibleBody) {
         double minimumOutside;
     };
     const Case cases[] = {
-        {0, "kind 0", ENEMY_CLICK_BOX, 0.85, 0.90}, {3, "kind 1", ENEMY_CLICK_BOX, 0.85, 0.85},
-        {4, "kind 2", ENEMY_CLICK_BOX, 0.80, 0.85}, {6, "kind 3", ENEMY_CLICK_BOX, 0.75, 0.90},
-        {1, "player", PLAYER_HIT_BOX, 0.85, 0.82},
+        {PAGE_RIFLEMAN, "rifleman", ENEMY_CLICK_BOX, 0.85, 0.90},
+        {PAGE_HEAVY_GUNNER, "heavy gunner", ENEMY_CLICK_BOX, 0.85, 0.85},
+        {PAGE_SPREAD_GUNNER, "spread gunner", ENEMY_CLICK_BOX, 0.80, 0.85},
+        {PAGE_RUNNER, "runner", ENEMY_CLICK_BOX, 0.75, 0.90},
+        {PAGE_PLAYER, "player", PLAYER_HIT_BOX, 0.85, 0.82},
     };
     for (const Case& c : cases) {
         std::vector<Pixels> frames = Page(c.page);
@@ -76,20 +79,21 @@ TEST(DataFiles, HitRectanglesLieOnTheVisibleBody) {
 }
 
 TEST(DataFiles, GunsBladeAndAimPointAreDrawnWhereTheGameUsesThem) {
-    for (int page : {0, 3, 4}) {
+    for (int page : {PAGE_RIFLEMAN, PAGE_HEAVY_GUNNER, PAGE_SPREAD_GUNNER}) {
         std::vector<Pixels> frames = Page(page);
         for (std::size_t f = 0; f < frames.size(); ++f) {
-            EXPECT_TRUE(Opaque(frames[f], 61, 19)) << "muzzle of page " << page << " frame " << f;
+            EXPECT_TRUE(Opaque(frames[f], MUZZLE_X, MUZZLE_Y))
+                << "muzzle of page " << page << " frame " << f;
         }
     }
     // The runner's blade reaches its striking point except while it is raised (frame 2).
-    std::vector<Pixels> runner = Page(6);
+    std::vector<Pixels> runner = Page(PAGE_RUNNER);
     for (std::size_t f : {0u, 1u, 3u}) {
-        EXPECT_TRUE(Opaque(runner[f], 75, 27)) << "blade tip of frame " << f;
+        EXPECT_TRUE(Opaque(runner[f], BLADE_X, BLADE_Y)) << "blade tip of frame " << f;
     }
-    std::vector<Pixels> player = Page(1);
+    std::vector<Pixels> player = Page(PAGE_PLAYER);
     for (std::size_t f = 0; f < player.size(); ++f) {
-        EXPECT_TRUE(Opaque(player[f], 31, 31)) << "aim point on the rifle, frame " << f;
+        EXPECT_TRUE(Opaque(player[f], AIM_X, AIM_Y)) << "aim point on the rifle, frame " << f;
         // The trooper faces left: the rifle runs out of the body toward the enemies.
         EXPECT_TRUE(Opaque(player[f], 20, 31)) << "frame " << f;
         EXPECT_FALSE(Opaque(player[f], 60, 31) && !Opaque(player[f], 45, 31)) << "frame " << f;

@@ -1,5 +1,6 @@
 // The background picture and the icon as an independent reader sees them.
 #include "tests/data/data_expectations.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 class ImageMagickTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT(Shell);
         if (!HaveImageMagick()) {
             GTEST_SKIP() << "ImageMagick (identify and convert) is not installed; "
                             "scripts/deps installs it";

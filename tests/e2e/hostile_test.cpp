@@ -156,10 +156,37 @@ void AsAnOrdinaryUser() {
     }
 }
 
+// Whether a user who is neither owner nor group may pass through every directory from the
+// root down to this one.
+bool OthersMayReach(const fs::path& directory) {
+    for (fs::path at = directory; !at.empty(); at = at.parent_path()) {
+        std::error_code error;
+        fs::perms perms = fs::status(at, error).permissions();
+        if (error || (perms & fs::perms::others_exec) == fs::perms::none) {
+            return false;
+        }
+        if (at == at.root_path()) {
+            break;
+        }
+    }
+    return true;
+}
+
 TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    fs::permissions(dir.path(), openToAll);
+    // The run as nobody gets a copy of the program beside its data: the build's own may lie
+    // under a directory only its owner may enter (a home directory, root's anywhere).
+    if (geteuid() == 0 && !OthersMayReach(dir.path())) {
+        GTEST_SKIP() << "user nobody cannot reach the temporary directory " << dir.path()
+                     << ": a directory above it lets no one else through (TMPDIR chooses "
+                        "another)";
+    }
+    const std::string program = dir.path() + "/tevrolin";
+    fs::copy_file(TEVROLIN_PROGRAM, program);
+    fs::permissions(program, openToAll);
     // A report left over from an earlier run that may still be written is started anew.
     WriteFileBytes(Path("보고서.txt"), "an old run\r\n");
     if (geteuid() == 0) {
@@ -169,7 +196,7 @@ TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
                                        fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
     {
-        GameProcess game(TEVROLIN_PROGRAM, gameDirectory, AsAnOrdinaryUser);
+        GameProcess game(program, gameDirectory, AsAnOrdinaryUser);
         EXPECT_EQ(PlayBrieflyAndEsc(game), 0) << game.Errors();
         std::vector<std::string> report = Report();
         ASSERT_FALSE(report.empty());
@@ -180,7 +207,7 @@ TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
     fs::permissions(gameDirectory, fs::perms::owner_write, fs::perm_options::add);
     fs::remove(Path("보고서.txt"));
     fs::permissions(gameDirectory, fs::perms::owner_write, fs::perm_options::remove);
-    GameProcess game(TEVROLIN_PROGRAM, gameDirectory, AsAnOrdinaryUser);
+    GameProcess game(program, gameDirectory, AsAnOrdinaryUser);
     EXPECT_EQ(PlayBrieflyAndEsc(game), 1);
     std::string said = game.Errors();
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
@@ -198,7 +225,8 @@ TEST_F(HostileDirectory, AFileSizeLimitIsAFailedWriteNotAKilledGame) {
     std::string said = game.Errors();
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
-    EXPECT_EQ(fs::file_size(Path("보고서.txt")), 300u);
+    std::string report = ReadFileBytes(Path("보고서.txt"));
+    EXPECT_TRUE(report.size() <= 300u && report.ends_with("\r\n")) << "whole lines only";
 }
 
 // The terminal closed (SIGHUP) or a quit key pressed in it (SIGQUIT): the run ends as on

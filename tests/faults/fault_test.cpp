@@ -3,15 +3,17 @@
 // cleanly when Esc is released.
 #include "display/display.h"
 #include "platform/headless.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,7 @@ struct Fault {
     std::function<void()> damage;
     std::vector<const char*> lines;  // lines the report must hold (UTF-8)
     std::vector<const char*> absent; // lines it must not hold
+    std::vector<Ability> needs = {}; // what the system must have to plant the damage
 };
 
 std::string Ani(int frames, int width, int height) {
@@ -57,7 +60,7 @@ void AppendToList(const std::string& lines) {
 std::vector<Fault> Faults() {
     std::vector<Fault> faults = {
         {"NoImageList",
-         [] { fs::remove("이미지.txt"); },
+         [] { fs::remove(NativePath("이미지.txt")); },
          {"이미지 목록파일 이미지.txt가 없습니다."},
          {"이미지 목록파일 이미지.txt로드"}},
         {"NoPicture",
@@ -138,15 +141,18 @@ std::vector<Fault> Faults() {
     };
     struct Kind {
         const char* name;
-        void (*plant)(const std::string& file);
+        void (*plant)(const fs::path& file);
+        std::vector<Ability> needs;
     };
     static const Kind kinds[] = {
-        {"Fifo", [](const std::string& file) { mkfifo(file.c_str(), 0644); }},
-        {"Directory", [](const std::string& file) { fs::create_directory(file); }},
-        {"DevZero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+        {"Fifo", [](const fs::path& file) { MakeFifo(file); }, {Ability::Fifos}},
+        {"Directory", [](const fs::path& file) { fs::create_directory(file); }, {}},
+        {"DevZero",
+         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         {Ability::SymbolicLinks, Ability::Devices}},
     };
     static std::vector<std::string> names;
-    names.reserve(std::size(targets) * std::size(kinds));
+    names.reserve(std::size(targets) * (std::size(kinds) + 1));
     for (const Target& target : targets) {
         for (const Kind& kind : kinds) {
             std::string file = target.file;
@@ -155,12 +161,32 @@ std::vector<Fault> Faults() {
             auto plant = kind.plant;
             faults.push_back({names.back().c_str(),
                               [file, plant] {
-                                  fs::remove(file);
-                                  plant(file);
+                                  fs::remove(NativePath(file));
+                                  plant(NativePath(file));
                               },
                               {target.line},
-                              target.absent});
+                              target.absent,
+                              kind.needs});
         }
+    }
+    // A link to itself is there but cannot be opened: its own line with the system's reason,
+    // where a missing file's line would be, and nothing of it taken as loaded.
+    static std::vector<std::string> loopLines;
+    loopLines.reserve(std::size(targets));
+    for (const Target& target : targets) {
+        std::string file = target.file;
+        if (file == "pravlen.ico") {
+            continue;
+        }
+        loopLines.push_back(file + " 파일을 열 수 없습니다 (" + std::strerror(ELOOP) + ").");
+        names.push_back("LinkLoopAs" + (file == "이미지.txt" ? std::string("ImageList") : file));
+        faults.push_back({names.back().c_str(),
+                          [file] {
+                              fs::remove(file);
+                              fs::create_symlink(file, file);
+                          },
+                          {loopLines.back().c_str()},
+                          target.absent});
     }
     return faults;
 }
@@ -191,6 +217,11 @@ std::vector<std::string> RunUntilEsc() {
 
 TEST_P(FaultTest, WritesWhatAppliesKeepsRunningAndEndsOnEsc) {
     const Fault& fault = GetParam();
+    for (Ability ability : fault.needs) {
+        if (const char* lacking = Lacks(ability)) {
+            GTEST_SKIP() << lacking;
+        }
+    }
     TempDirectory dir;
     CopyDataDirectoryHere();
     fault.damage();
@@ -218,10 +249,11 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FaultTest, ::testing::ValuesIn(Faults()), [](c
 });
 
 TEST(UnwritableReport, TheGameStillRunsAndEnds) {
+    SKIP_WITHOUT(CapturedStderr);
     TempDirectory dir;
     CopyDataDirectoryHere();
     // A directory in the report's place cannot be written or removed, by root as by anyone.
-    ASSERT_EQ(mkdir("보고서.txt", 0755), 0);
+    ASSERT_TRUE(fs::create_directory(NativePath("보고서.txt")));
     WriteFileBytes("보고서.txt/keep", "x");
     HeadlessSetFrameHook([](int frame) {
         if (frame == FRAMES) {
@@ -232,7 +264,7 @@ TEST(UnwritableReport, TheGameStillRunsAndEnds) {
     ::testing::internal::CaptureStderr();
     EXPECT_NE(RunWinMain(), 0) << "a run without its report does not end as a clean one";
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("Tevrolin:"), said.rfind("Tevrolin:")) << "said once: " << said;
+    EXPECT_EQ(said.find("tevrolin:"), said.rfind("tevrolin:")) << "said once: " << said;
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(FrameCount, FRAMES + 2.0);
     EXPECT_EQ(ReadFileBytes("보고서.txt/keep"), "x");

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // The arena ranges the loaders of one input wrote: only these are put back to zero before
 // the next input, as the frame tables' rows that were filled, instead of the whole store.
@@ -52,6 +54,26 @@ inline void WriteInput(const char* name, const std::uint8_t* data, std::size_t s
     if (file != nullptr) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
+    }
+}
+
+// What a hostile directory may hold under a file's name, chosen by two bits of the input:
+// the file itself, nothing, a directory, or a link to itself (there, but never opened).
+inline void PlantInput(const char* name, const std::uint8_t* data, std::size_t size, int kind) {
+    std::error_code ignored;
+    std::filesystem::remove_all(name, ignored);
+    switch (kind & 3) {
+    case 0:
+        WriteInput(name, data, size);
+        break;
+    case 2:
+        std::filesystem::create_directory(name, ignored);
+        break;
+    case 3:
+        std::filesystem::create_symlink(name, name, ignored);
+        break;
+    default:
+        break;
     }
 }
 

@@ -12,18 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ScriptedInput Message(int frame, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ScriptedInput{frame, message, wParam, lParam};
-}
-
-void PostFrameInput(const std::vector<ScriptedInput>& script, int frame) {
-    for (const ScriptedInput& input : script) {
-        if (input.frame == frame) {
-            HeadlessPostMessage(input.message, input.wParam, input.lParam);
-        }
-    }
-}
-
 std::string PicturesDirectory() {
     std::string dir = std::string(TEVROLIN_BINARY_DIR) + "/golden";
     fs::create_directories(dir + "/good");
@@ -67,48 +55,21 @@ void WriteMismatch(const std::string& name, const HeadlessFrame& actual) {
 
 } // namespace
 
-ScriptedInput KeyDownAt(int frame, int virtualKey) {
-    return Message(frame, WM_KEYDOWN, WPARAM(virtualKey), 0);
-}
-ScriptedInput KeyUpAt(int frame, int virtualKey) {
-    return Message(frame, WM_KEYUP, WPARAM(virtualKey), 0);
-}
-ScriptedInput MouseMoveAt(int frame, int x, int y) {
-    return Message(frame, WM_MOUSEMOVE, 0, LPARAM((DWORD(y) << 16) | (DWORD(x) & 0xFFFF)));
-}
-ScriptedInput LeftDownAt(int frame) {
-    return Message(frame, WM_LBUTTONDOWN, 0, 0);
-}
-ScriptedInput LeftUpAt(int frame) {
-    return Message(frame, WM_LBUTTONUP, 0, 0);
-}
-
 ScriptedRun RunScriptedGame(const std::vector<ScriptedInput>& script, int lastFrame,
                             const std::vector<GoldenFrame>& keep) {
-    ScriptedRun run;
-    run.hashes.assign(keep.size(), "");
-    run.frames.assign(keep.size(), HeadlessFrame{});
+    std::vector<int> frames;
+    for (const GoldenFrame& g : keep) {
+        frames.push_back(g.frame);
+    }
     TempDirectory dir;
     CopyDataDirectoryHere();
-    PostFrameInput(script, 0);
-    HeadlessSetFrameHook([&](int frame) {
-        const HeadlessFrame* shown = HeadlessLastFrame();
-        for (std::size_t i = 0; i < keep.size(); ++i) {
-            if (keep[i].frame == frame && shown != nullptr) {
-                run.frames[i] = *shown;
-                run.hashes[i] = FrameHash(*shown);
-            }
-        }
-        if (frame == lastFrame) {
-            HeadlessKeyDown(VK_ESCAPE);
-            HeadlessKeyUp(VK_ESCAPE);
-        } else if (frame < lastFrame) {
-            PostFrameInput(script, frame + 1);
-        }
-    });
-    RunWinMain();
-    HeadlessSetFrameHook(nullptr);
-    run.presented = HeadlessPresentedFrames();
+    PlayedScript played = PlayScript(script, lastFrame, frames);
+    ScriptedRun run;
+    run.frames = played.frames;
+    run.presented = played.presented;
+    for (const HeadlessFrame& frame : run.frames) {
+        run.hashes.push_back(frame.indices.empty() ? "" : FrameHash(frame));
+    }
     return run;
 }
 

@@ -3,24 +3,10 @@
 // by frame with stored hashes of the presented picture (indices and palette).
 #pragma once
 
-#include "platform/headless.h"
+#include "tools/scripted_game/scripted_run.h"
 
 #include <string>
 #include <vector>
-
-// A message posted just before the pump of the given frame (frame 0 is the first one).
-struct ScriptedInput {
-    int frame;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-ScriptedInput KeyDownAt(int frame, int virtualKey);
-ScriptedInput KeyUpAt(int frame, int virtualKey);
-ScriptedInput MouseMoveAt(int frame, int x, int y);
-ScriptedInput LeftDownAt(int frame);
-ScriptedInput LeftUpAt(int frame);
 
 // A frame to compare: its number, a name for the pictures, and the stored hash.
 struct GoldenFrame {
@@ -35,7 +21,8 @@ struct ScriptedRun {
     int presented = 0;
 };
 
-// Runs the game through frame `lastFrame`, then releases Esc; keeps the frames asked for.
+// Plays the script in a fresh copy of the data directory through frame `lastFrame`, then
+// releases Esc; keeps the frames asked for.
 ScriptedRun RunScriptedGame(const std::vector<ScriptedInput>& script, int lastFrame,
                             const std::vector<GoldenFrame>& keep);
 

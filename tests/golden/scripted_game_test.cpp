@@ -1,7 +1,8 @@
 // Golden frames of the scripted game, and the README's screenshot of one of them.
 #include "game/objects.h"
-#include "tests/golden/scripted_game.h"
+#include "tests/golden/golden.h"
 #include "tests/support/test_support.h"
+#include "tools/scripted_game/scripted_game.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(ScriptedGameGolden, MoveShootDownTheFirstEnemyAndTakeHits) {
         {170, "shot-down", "a57cc8cb5971cf03"},
         {185, "falling-and-moving", "ecfefbaf1774eb72"},
         {300, "three-enemies", "7dc20cf9958897d9"},
-        {445, "chaser-strikes", "fc8fac077628fba9"},
+        {445, "runner-strikes", "fc8fac077628fba9"},
         {455, "strike-lands", "9c2e0d6ac95cdcbd"},
         {498, "shot-hits-figure", "52a790c4b3536029"},
         {500, "last-frame", "9220b26ba20a93f2"},

@@ -4,6 +4,7 @@
 #include "images/image_store.h"
 #include "platform/emulated/emulated.h"
 #include "platform/headless.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ std::string MakePicture() {
 }
 
 TEST(PcxImageMagickTest, DecodesToTheIndicesImageMagickReads) {
+    SKIP_WITHOUT(Shell);
     if (!HaveImageMagick()) {
         GTEST_SKIP()
             << "ImageMagick's convert is not installed; the real-world PCX check is skipped";

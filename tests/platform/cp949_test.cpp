@@ -1,13 +1,22 @@
 // The CP949 converter: known texts both ways, what it refuses, and the whole committed table
 // against iconv wherever the C library has a CP949 converter.
 #include "platform/cp949.h"
-#include "tools/cp949/iconv_decode.h"
+#include "platform/file_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iconv.h>
 #include <string>
+
+// The C library's own converter, where it has one (Windows' has none).
+#if __has_include(<iconv.h>)
+#include "tools/cp949/iconv_decode.h"
+
+#include <iconv.h>
+#define TEVROLIN_ICONV 1
+#else
+#define TEVROLIN_ICONV 0
+#endif
 
 namespace {
 
@@ -92,6 +101,21 @@ TEST(Cp949Test, TextsThatAreNoUtf8OrHaveNoCp949AreRefused) {
 }
 
 // Every pair decodes to a character that encodes back to that pair: no two pairs share one.
+// The names the Windows file calls get: CP949 first, UTF-8 where a name is no CP949 (its
+// characters beyond the basic plane as surrogate pairs), and nothing for a name of neither.
+TEST(Cp949Test, FileNamesBecomeUtf16FromCp949OrElseUtf8) {
+    std::u16string wide;
+    EXPECT_TRUE(FileNameToUtf16("\xC0\xCC\xB9\xCC\xC1\xF6.txt", &wide));
+    EXPECT_EQ(wide, u"이미지.txt");
+    EXPECT_TRUE(FileNameToUtf16("\xF0\x9F\x8E\xAE.ani", &wide));
+    EXPECT_EQ(wide, u"\U0001F3AE.ani");
+    for (const char* neither : {"", "\xC9\xA1\x80", "\xFF"}) {
+        EXPECT_FALSE(FileNameToUtf16(neither, &wide)) << neither;
+        EXPECT_TRUE(wide.empty());
+    }
+    EXPECT_FALSE(FileNameToUtf16(nullptr, &wide));
+}
+
 TEST(Cp949Test, EveryPairRoundTrips) {
     int pairs = 0;
     for (int lead = 0; lead < 256; ++lead) {
@@ -111,6 +135,7 @@ TEST(Cp949Test, EveryPairRoundTrips) {
     EXPECT_EQ(pairs, 17048); // 8,822 extended syllables, 8,226 of KS X 1001
 }
 
+#if TEVROLIN_ICONV
 // The bytes iconv makes of one code point, empty where it has none.
 std::string IconvEncode(iconv_t cd, char32_t c) {
     char in[4] = {char(c & 0xFF), char(c >> 8 & 0xFF), char(c >> 16 & 0xFF), 0};
@@ -146,6 +171,24 @@ protected:
     iconv_t decoder = reinterpret_cast<iconv_t>(-1);
     iconv_t encoder = reinterpret_cast<iconv_t>(-1);
 };
+#else
+// No iconv at all: the fixture skips, and the bodies below compile against stand-ins.
+using iconv_t = void*;
+inline char32_t IconvDecode(iconv_t, const unsigned char*, std::size_t) {
+    return 0;
+}
+inline std::string IconvEncode(iconv_t, char32_t) {
+    return {};
+}
+class Cp949IconvTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_SKIP() << "this C library has no iconv to compare the table with";
+    }
+    iconv_t decoder = nullptr;
+    iconv_t encoder = nullptr;
+};
+#endif
 
 TEST_F(Cp949IconvTest, EveryByteAndPairDecodesAsIconvDecodesIt) {
     for (int b = 0; b < 0x80; ++b) {

@@ -1,20 +1,28 @@
 #include "app/app.h"
+#include "platform/files.h"
 #include "report/report.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path ReportName = NativePath("보고서.txt");
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -78,9 +86,10 @@ TEST_F(ReportTest, LeftoverReportIsDeletedAtStart) {
 }
 
 TEST_F(ReportTest, UnwritableReportDropsLinesAndSaysSoOnce) {
+    SKIP_WITHOUT(CapturedStderr);
     // A non-empty directory in the report's place can be neither removed nor opened for
     // writing, by root as by anyone.
-    ASSERT_EQ(mkdir("보고서.txt", 0755), 0);
+    ASSERT_TRUE(fs::create_directory(ReportName));
     WriteFileBytes("보고서.txt/keep", "x");
     ::testing::internal::CaptureStderr();
     LogRunStart();
@@ -98,57 +107,84 @@ TEST_F(ReportTest, UnwritableReportDropsLinesAndSaysSoOnce) {
 // FIFO or a device, and a directory of that name is never removed.
 struct PlantedName {
     const char* name;
+    std::vector<Ability> needs;
     std::function<void()> plant;
     bool reportWritten;
 };
 
-TEST_F(ReportTest, NothingUnderTheReportsNameLeadsItElsewhere) {
-    const PlantedName cases[] = {
-        {"dangling link", [] { fs::create_symlink("../outside/made", "보고서.txt"); }, true},
-        {"link to a file", [] { fs::create_symlink("../outside/victim", "보고서.txt"); }, true},
-        {"second name of a file", [] { fs::create_hard_link("../outside/victim", "보고서.txt"); },
-         true},
-        {"empty directory", [] { fs::create_directory("보고서.txt"); }, false},
-        {"FIFO", [] { ASSERT_EQ(mkfifo("보고서.txt", 0644), 0); }, false},
-        {"link to a device", [] { fs::create_symlink("/dev/null", "보고서.txt"); }, true},
-    };
-    for (const PlantedName& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDirectory top;
-        fs::create_directory("outside");
-        WriteFileBytes("outside/victim", "precious");
-        fs::create_directory("run");
-        fs::current_path("run");
-        c.plant();
-        ::testing::internal::CaptureStderr();
-        LogRunStart();
-        LogLine("line");
-        CloseReport();
-        std::string said = ::testing::internal::GetCapturedStderr();
-        fs::current_path(top.path());
-        EXPECT_EQ(ReadFileBytes("outside/victim"), "precious");
-        EXPECT_FALSE(fs::exists("outside/made"));
-        auto status = fs::symlink_status("run/보고서.txt");
-        if (c.reportWritten) {
-            EXPECT_TRUE(fs::is_regular_file(status));
-            EXPECT_EQ(ReadFileBytes("run/보고서.txt"),
-                      Cp949("프로젝트 Tevrolin 시작") + "\r\nline\r\n");
-            EXPECT_TRUE(ReportComplete());
-            EXPECT_EQ(said, "");
-        } else {
-            EXPECT_TRUE(fs::exists(status)) << "left where it was";
-            EXPECT_FALSE(fs::is_regular_file(status));
-            EXPECT_FALSE(ReportComplete());
-            EXPECT_NE(said, "");
+void PrintTo(const PlantedName& planted, std::ostream* out) {
+    *out << planted.name;
+}
+
+class PlantedNameTest : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(PlantedNameTest, NothingUnderTheReportsNameLeadsItElsewhere) {
+    const PlantedName& c = GetParam();
+    SKIP_WITHOUT(CapturedStderr);
+    for (Ability ability : c.needs) {
+        if (const char* lacking = Lacks(ability)) {
+            GTEST_SKIP() << lacking;
         }
+    }
+    TempDirectory top;
+    fs::create_directory("outside");
+    WriteFileBytes("outside/victim", "precious");
+    fs::create_directory("run");
+    fs::current_path("run");
+    c.plant();
+    ::testing::internal::CaptureStderr();
+    LogRunStart();
+    LogLine("line");
+    CloseReport();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    fs::current_path(top.path());
+    EXPECT_EQ(ReadFileBytes("outside/victim"), "precious");
+    EXPECT_FALSE(fs::exists("outside/made"));
+    auto status = fs::symlink_status(fs::path("run") / ReportName);
+    if (c.reportWritten) {
+        EXPECT_TRUE(fs::is_regular_file(status));
+        EXPECT_EQ(ReadFileBytes("run/보고서.txt"),
+                  Cp949("프로젝트 Tevrolin 시작") + "\r\nline\r\n");
+        EXPECT_TRUE(ReportComplete());
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_TRUE(fs::exists(status)) << "left where it was";
+        EXPECT_FALSE(fs::is_regular_file(status));
+        EXPECT_FALSE(ReportComplete());
+        EXPECT_NE(said, "");
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    ReportTest, PlantedNameTest,
+    ::testing::Values(
+        PlantedName{"DanglingLink",
+                    {Ability::SymbolicLinks},
+                    [] { fs::create_symlink("../outside/made", ReportName); },
+                    true},
+        PlantedName{"LinkToAFile",
+                    {Ability::SymbolicLinks},
+                    [] { fs::create_symlink("../outside/victim", ReportName); },
+                    true},
+        PlantedName{"SecondNameOfAFile",
+                    {Ability::HardLinks},
+                    [] { fs::create_hard_link("../outside/victim", ReportName); },
+                    true},
+        PlantedName{"EmptyDirectory", {}, [] { fs::create_directory(ReportName); }, false},
+        PlantedName{"Fifo", {Ability::Fifos}, [] { ASSERT_TRUE(MakeFifo(ReportName)); }, false},
+        PlantedName{"LinkToADevice",
+                    {Ability::SymbolicLinks, Ability::Devices},
+                    [] { fs::create_symlink("/dev/null", ReportName); },
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReportTest, ALinkPlantedDuringTheRunGetsNothing) {
+    SKIP_WITHOUT(SymbolicLinks);
+    SKIP_WITHOUT(CapturedStderr);
     WriteFileBytes("victim", "precious");
     LogRunStart();
-    fs::remove("보고서.txt");
-    fs::create_symlink("victim", "보고서.txt");
+    fs::remove(ReportName);
+    fs::create_symlink("victim", ReportName);
     LogLine("after the swap");
     CloseReport();
     EXPECT_EQ(ReadFileBytes("victim"), "precious");
@@ -169,8 +205,11 @@ TEST_F(ReportTest, StartingAgainEmptiesAReportOfAnEarlierRun) {
 }
 
 // A file-size limit turns into failed writes, not a killed process: run in a child process
-// so that the limit stays there.
+// so that the limit stays there. The line that crossed the limit was cut back whole, so the
+// report holds the start line alone and decodes to its end.
 TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
+    SKIP_WITHOUT(FileSizeLimit);
+#if !defined(_WIN32)
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t child = fork();
@@ -199,7 +238,49 @@ TEST_F(ReportTest, AFileSizeLimitIsAFailedWriteThatIsSaid) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one message: " << said;
-    EXPECT_EQ(ReadReport().size(), 40u);
+    EXPECT_EQ(ReadReport(), Cp949("프로젝트 Tevrolin 시작") + "\r\n");
+#endif
+}
+
+// Bytes that start no CP949 character (a lone lead byte, an unmapped pair, a lead byte last)
+// and control bytes a terminal would act on are written as \xNN; characters, tabs and line
+// breaks as they are.
+TEST_F(ReportTest, BytesThatAreNoCharacterAreWrittenAsEscapes) {
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {Cp949("가나") + "\t.ani", Cp949("가나") + "\t.ani"},
+        {"a\x1B[2Jb\x07\x08\x7F\x01", "a\\x1B[2Jb\\x07\\x08\\x7F\\x01"},
+        {"\x80x\xFF\xC8", "\\x80x\\xFF\\xC8"},
+        {"\xC8\x20" + Cp949("가"), "\\xC8 " + Cp949("가")},
+        {"\xC9\xA1", "\\xC9\\xA1"},
+        {"cr\rin", "cr\\x0Din"},
+    };
+    for (const auto& c : cases) {
+        StartReport();
+        LogPrintf(0, "[%s]", c.text.c_str());
+        EXPECT_EQ(ReadReport(), "[" + c.line + "]\r\n") << c.text;
+    }
+    // Every byte escaped still fits one write and nothing is cut.
+    std::string controls(1000, '\x1B');
+    StartReport();
+    LogPrintf(0, "%s", controls.c_str());
+    EXPECT_EQ(ReadReport().size(), 4000u + 2u);
+}
+
+// A file that is there but cannot be opened is told apart from a missing one, with the
+// system's reason.
+TEST_F(ReportTest, AFileThatCannotBeOpenedSaysWhy) {
+    SKIP_WITHOUT(SymbolicLinks);
+    fs::create_symlink("loop.ani", "loop.ani");
+    std::FILE* file = nullptr;
+    EXPECT_EQ(PlatformOpenForReading("loop.ani", &file), FILE_UNOPENABLE);
+    EXPECT_EQ(file, nullptr);
+    LogCannotOpen("loop.ani");
+    EXPECT_EQ(ReadReport(),
+              Cp949("loop.ani 파일을 열 수 없습니다 (") + std::strerror(ELOOP) + ").\r\n");
+    EXPECT_EQ(PlatformOpenForReading("missing.ani", &file), FILE_MISSING);
 }
 
 TEST_F(ReportTest, FileExistsMeansARegularFileThatCanBeRead) {
@@ -208,11 +289,20 @@ TEST_F(ReportTest, FileExistsMeansARegularFileThatCanBeRead) {
     EXPECT_TRUE(FileExists("here.txt"));
     WriteFileBytes("이미지.txt", "x");
     EXPECT_TRUE(FileExists(Cp949("이미지.txt").c_str()));
+    fs::create_directory("directory");
+    EXPECT_FALSE(FileExists("directory"));
+}
+
+// What is not a regular file, under a name or behind a link, does not exist for the game.
+TEST_F(ReportTest, FileExistsFollowsLinksAndRefusesFifosAndDevices) {
+    SKIP_WITHOUT(SymbolicLinks);
+    SKIP_WITHOUT(Fifos);
+    SKIP_WITHOUT(Devices);
+    WriteFileBytes("here.txt", "x");
     fs::create_symlink("here.txt", "link.txt");
     EXPECT_TRUE(FileExists("link.txt"));
-    ASSERT_EQ(mkfifo("fifo", 0644), 0);
-    fs::create_directory("directory");
-    for (const char* name : {"fifo", "directory", "/dev/zero"}) {
+    ASSERT_TRUE(MakeFifo("fifo"));
+    for (const char* name : {"fifo", "/dev/zero"}) {
         EXPECT_FALSE(FileExists(name)) << name;
     }
 }

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/objects.h"
 #include "platform/headless.h"
+#include "tests/support/abilities.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -14,8 +15,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -253,6 +256,10 @@ void PlayOneGame(unsigned seed, bool runaway, int frameBudget, GameResult& r) {
 }
 
 GameResult PlayInChild(unsigned seed, bool runaway, int frameBudget) {
+#if defined(_WIN32)
+    (void)seed, (void)runaway, (void)frameBudget, (void)PlayOneGame;
+    return {};
+#else
     int channel[2];
     EXPECT_EQ(pipe(channel), 0);
     pid_t child = fork();
@@ -291,9 +298,11 @@ GameResult PlayInChild(unsigned seed, bool runaway, int frameBudget) {
         << "game " << seed << " died, status " << status;
     EXPECT_EQ(got, sizeof r) << "game " << seed << " sent no result";
     return r;
+#endif
 }
 
 TEST(SoakTest, BotPlaysAHundredThousandFramesGameAfterGame) {
+    SKIP_WITHOUT(Fork);
     TempDirectory dir;
     CopyDataDirectoryHere();
     auto start = std::chrono::steady_clock::now();

@@ -76,15 +76,9 @@ std::string Utf8(const std::string& cp949) {
     return utf8;
 }
 
-namespace {
-
-// The UTF-8 bytes as a path: Windows spells it in UTF-16, where a plain string would be read
-// in the system's code page.
 fs::path NativePath(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
-
-} // namespace
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(NativePath(path), std::ios::binary);
@@ -174,6 +168,6 @@ std::string CommandOutput(const std::string& command) {
 }
 
 bool HaveImageMagick() {
-    return std::system(
-               "command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0;
+    return CommandOutput("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null "
+                         "2>&1 && echo found") == "found\n";
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: a fresh working directory per test, CP949 texts, files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ private:
 std::string Cp949(const std::string& utf8);
 // The UTF-8 text of CP949 bytes, for readable failure messages.
 std::string Utf8(const std::string& cp949);
+
+// A UTF-8 name as a path: Windows spells it in UTF-16, where a plain string would be read in
+// the system's code page.
+std::filesystem::path NativePath(const std::string& utf8);
 
 // Whole files by their native (UTF-8) names; a missing file reads as empty.
 std::string ReadFileBytes(const std::string& path);

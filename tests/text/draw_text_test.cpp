@@ -25,16 +25,37 @@ struct StyleCase {
     std::array<std::uint8_t, 16> rows;
 };
 
-// An 8-column glyph whose only ink is column 3 of row 5.
+// The pixels of a cell in the colours of a gradient: row r in colour + r.
+Cell GradientInkAt(const TestScreen& screen, int x, int y, int colour) {
+    Cell cell{};
+    for (int r = 0; r < 16; ++r) {
+        cell[std::size_t(r)] = InkAt(screen, x, y, colour + r)[std::size_t(r)];
+    }
+    return cell;
+}
+
+// An 8-column glyph whose only ink is column 3 of row 5, in every style and every combination
+// with bold: outline, then shadow, then bold, then the underline.
 TEST_F(DrawTextTest, StylesReshapeASingleByteGlyphAsWorkedOut) {
     const StyleCase cases[] = {
         {"plain", 0, {0, 0, 0, 0, 0, 0x10}},
         {"bold", STYLE_BOLD, {0, 0, 0, 0, 0, 0x30}},
         {"shadow", STYLE_SHADOW, {0, 0, 0, 0, 0, 0x08, 0x10}},
         {"outline", STYLE_OUTLINE, {0, 0, 0, 0, 0x10, 0x28, 0x10}},
-        // The glyph's own pixel lies between two fringe strokes, and stays open.
-        {"outline and bold", STYLE_OUTLINE | STYLE_BOLD, {0, 0, 0, 0, 0x30, 0x68, 0x30}},
         {"underline", STYLE_UNDERLINE, {0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"outline and bold", STYLE_OUTLINE | STYLE_BOLD, {0, 0, 0, 0, 0x30, 0x78, 0x30}},
+        {"shadow and bold", STYLE_SHADOW | STYLE_BOLD, {0, 0, 0, 0, 0, 0x18, 0x30}},
+        {"bold and underline",
+         STYLE_BOLD | STYLE_UNDERLINE,
+         {0, 0, 0, 0, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"outline, shadow and bold",
+         STYLE_OUTLINE | STYLE_SHADOW | STYLE_BOLD,
+         {0, 0, 0, 0, 0x18, 0x3C, 0x78, 0x30}},
+        {"outline, bold and underline",
+         STYLE_OUTLINE | STYLE_BOLD | STYLE_UNDERLINE,
+         {0, 0, 0, 0, 0x30, 0x78, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
+        {"gradient and bold", STYLE_GRADIENT | STYLE_BOLD, {0, 0, 0, 0, 0, 0x30}},
+        {"every style", 0x1F, {0, 0, 0, 0, 0x18, 0x3C, 0x78, 0x30, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
         {"no-effect bits", 0xE0, {0, 0, 0, 0, 0, 0x10}},
         {"only the low 8 bits", 0x100 | STYLE_BOLD, {0, 0, 0, 0, 0, 0x30}},
     };
@@ -42,36 +63,22 @@ TEST_F(DrawTextTest, StylesReshapeASingleByteGlyphAsWorkedOut) {
     int x = 0;
     for (const StyleCase& c : cases) {
         DrawText(x, 100, c.style, COLOUR, "A");
-        EXPECT_EQ(InkAt(screen, x, 100, COLOUR), Cell8(c.rows.data())) << c.name;
+        Cell ink = (c.style & STYLE_GRADIENT) ? GradientInkAt(screen, x, 100, COLOUR)
+                                              : InkAt(screen, x, 100, COLOUR);
+        EXPECT_EQ(ink, Cell8(c.rows.data())) << c.name;
         x += 40;
     }
 }
 
-// Row 5 of an 8-column glyph before and after bold: a one-pixel gap between strokes stays.
-TEST_F(DrawTextTest, BoldKeepsStrokesOnePixelApartTwo) {
-    const struct {
-        const char* name;
-        std::uint8_t row, bold;
-    } cases[] = {
-        {"two strokes one apart", 0x28, 0x68}, {"three strokes one apart", 0xA8, 0xA8},
-        {"two strokes two apart", 0x24, 0x6C}, {"two wide strokes one apart", 0x6C, 0xEC},
-        {"one wide stroke", 0x30, 0x70},
-    };
-    int x = 0;
-    for (const auto& c : cases) {
-        EnglishFont['A'][5] = c.row;
-        DrawText(x, 100, STYLE_BOLD, COLOUR, "A");
-        std::uint8_t rows[16] = {0, 0, 0, 0, 0, c.bold};
-        EXPECT_EQ(InkAt(screen, x, 100, COLOUR), Cell8(rows)) << c.name;
-        x += 40;
-    }
-    // Strokes at columns 7 and 9 of a Korean glyph lie in the two halves of the row.
+// Bars at columns 7 and 9 of a Korean row run together in bold, into columns 6 to 9: each
+// half of the row is widened on its own.
+TEST_F(DrawTextTest, BoldOfAKoreanGlyphWidensEachHalfOnItsOwn) {
     HangulFont.initials[0][1][10] = 0x01;
     HangulFont.initials[0][1][11] = 0x40;
     DrawText(300, 100, STYLE_BOLD, COLOUR, "%s", GaCode);
     unsigned char expected[32] = {};
     expected[10] = 0x03;
-    expected[11] = 0x40;
+    expected[11] = 0xC0;
     EXPECT_EQ(InkAt(screen, 300, 100, COLOUR), Cell16(expected));
 }
 

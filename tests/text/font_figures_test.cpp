@@ -2,15 +2,12 @@
 #include "platform/cp949.h"
 #include "tests/support/test_support.h"
 #include "text/font.h"
-#include "text/text.h"
 #include "tools/fonts/hangul_model.h"
 #include "tools/fonts/unifont_hex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -24,6 +21,10 @@ bool InKsX1001(std::uint32_t codePoint) {
 class FontFiguresTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!NativeFileExists(TEVROLIN_UNIFONT_HEX)) {
+            GTEST_SKIP() << "no Unifont here: " << TEVROLIN_UNIFONT_HEX
+                         << ", the build machine's, cannot be read";
+        }
         CopyDataDirectoryHere();
         LoadFonts();
         unifont = unifont::Read(TEVROLIN_UNIFONT_HEX, 0, 0xFFFF);
@@ -149,48 +150,6 @@ TEST_F(FontFiguresTest, NoSyllableLaysTwoLettersStrokesSideBySide) {
         }
     }
     EXPECT_EQ(doubled, 0);
-}
-
-int StrokesOf(std::uint16_t row) {
-    return __builtin_popcount(unsigned(row & ~(row >> 1)));
-}
-
-// Bold may thicken a stroke but never join two: in every syllable and every character the
-// built fonts hold, each row keeps as many separate strokes as it had.
-TEST_F(FontFiguresTest, BoldJoinsNoTwoStrokesOfAnyGlyph) {
-    auto check = [](int rowBytes, const std::string& what) {
-        std::uint16_t before[16];
-        for (int r = 0; r < 16; ++r) {
-            before[r] = std::uint16_t(GlyphBuffer[rowBytes * r] << 8 |
-                                      (rowBytes == 2 ? GlyphBuffer[2 * r + 1] : 0));
-        }
-        rowBytes == 2 ? BoldGlyph16() : BoldGlyph8();
-        int joined = 0;
-        for (int r = 0; r < 16; ++r) {
-            std::uint16_t after = std::uint16_t(GlyphBuffer[rowBytes * r] << 8 |
-                                                (rowBytes == 2 ? GlyphBuffer[2 * r + 1] : 0));
-            if (StrokesOf(after) != StrokesOf(before[r])) {
-                ADD_FAILURE() << what << " row " << r;
-                ++joined;
-            }
-        }
-        return joined;
-    };
-    int joined = 0;
-    for (int s = 0; s < unifont::SYLLABLES && joined < 20; ++s) {
-        std::uint16_t code = unifont::JohabOf(s);
-        unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
-                                  static_cast<unsigned char>(code & 0xFF)};
-        ComposeHangulGlyph(bytes);
-        std::ostringstream name;
-        name << "U+" << std::hex << unifont::FIRST_SYLLABLE + std::uint32_t(s);
-        joined += check(2, name.str());
-    }
-    for (int c = 0; c < 128 && joined < 20; ++c) {
-        unsigned char code = static_cast<unsigned char>(c);
-        EnglishGlyph(&code);
-        joined += check(1, "character " + std::to_string(c));
-    }
 }
 
 } // namespace

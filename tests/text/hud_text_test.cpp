@@ -20,9 +20,14 @@ constexpr int HUD_COLOUR = 24;
 class HudTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!NativeFileExists(TEVROLIN_UNIFONT_HEX)) {
+            GTEST_SKIP() << "no Unifont here: " << TEVROLIN_UNIFONT_HEX
+                         << ", the build machine's, cannot be read";
+        }
         CopyDataDirectoryHere();
         LoadFonts();
         unifont = unifont::Read(TEVROLIN_UNIFONT_HEX, 0x20, 0x7E);
+        ASSERT_FALSE(unifont.empty());
     }
 
     // Unifont's rendering of an ASCII text at (x, y), as the set of pixels it inks.

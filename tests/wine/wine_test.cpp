@@ -4,6 +4,7 @@
 //     TEVROLIN_WINDOWS_PACKAGE  the unpacked folder
 //     TEVROLIN_WINE             the wine64 loader
 //     WINEPREFIX                a prefix of this test run's own
+//     TEVROLIN_WINDOWS_IN_PLACE 1 to play in the folder itself (an installed game), not a copy
 #include "tests/e2e/e2e_fixture.h"
 
 #include "images/image_store.h"
@@ -49,7 +50,12 @@ protected:
             RunCommand("timeout 300 '" + wine + "' wineboot -i >/dev/null 2>&1; timeout 120 " +
                        "wineserver -w");
         }
-        CopyIntoGame(package);
+        // An installed game is played where it lies, in the folder its shortcut starts it in.
+        if (Environment("TEVROLIN_WINDOWS_IN_PLACE") == "1") {
+            gameDirectory = package;
+        } else {
+            CopyIntoGame(package);
+        }
         packageFiles = FilesOfGame();
         std::string launcher = gameDirectory + "/run-under-wine";
         std::ofstream(launcher) << "#!/bin/sh\nexec '" << wine << "' " << GetParam() << "\n";

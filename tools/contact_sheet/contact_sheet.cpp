@@ -36,13 +36,13 @@ struct PageRow {
 
 // Screen 1 holds the four enemy kinds, screen 2 the player, the HUD's sprites and the ground.
 const PageRow Rows[SCREENS - 1][4] = {
-    {{0, "enemy kind 0, the rifleman", 6, 150},
-     {3, "enemy kind 1, the heavy gunner", 124, 150},
-     {4, "enemy kind 2, the spread gunner", 242, 150},
-     {6, "enemy kind 3, the runner", 360, 150}},
-    {{1, "the player", 6, 150},
-     {2, "the cross-hair and the life icon", 136, 150},
-     {5, "the ground strip", 250, 0},
+    {{PAGE_RIFLEMAN, "enemy kind 0, the rifleman", 6, 150},
+     {PAGE_HEAVY_GUNNER, "enemy kind 1, the heavy gunner", 124, 150},
+     {PAGE_SPREAD_GUNNER, "enemy kind 2, the spread gunner", 242, 150},
+     {PAGE_RUNNER, "enemy kind 3, the runner", 360, 150}},
+    {{PAGE_PLAYER, "the player", 6, 150},
+     {PAGE_HUD, "the cross-hair and the life icon", 136, 150},
+     {PAGE_GROUND, "the ground strip", 250, 0},
      {-1, nullptr, 0, 0}},
 };
 
@@ -73,16 +73,16 @@ void DrawLayered() {
     DrawText(8, 6, 0, LABEL, "as the game layers them: rear strip, figures, front strip");
     DrawText(8, 30, 0, LABEL, "19 life icons, 5 columns apart:");
     for (int i = 0; i < 19; ++i) {
-        DrawSprite(272 + 5 * i, 32, FrameTable[2][1]);
+        DrawSprite(272 + 5 * i, 32, FrameTable[PAGE_HUD][FRAME_LIFE_ICON]);
     }
-    DrawSprite(-20, 364, FrameTable[5][0]);
-    DrawSprite(620, 364, FrameTable[5][0]);
-    const int kinds[] = {0, 3, 4, 6};
+    DrawSprite(-20, 364, FrameTable[PAGE_GROUND][0]);
+    DrawSprite(620, 364, FrameTable[PAGE_GROUND][0]);
+    const int kinds[] = {PAGE_RIFLEMAN, PAGE_HEAVY_GUNNER, PAGE_SPREAD_GUNNER, PAGE_RUNNER};
     for (int i = 0; i < 4; ++i) {
         DrawSprite(40 + 100 * i, 316 + 6 * (i % 2), FrameTable[kinds[i]][i % 2 == 0 ? 0 : 2]);
     }
-    DrawSprite(520, 310, FrameTable[1][0]);
-    DrawSprite(0, 394, FrameTable[5][0]);
+    DrawSprite(520, 310, FrameTable[PAGE_PLAYER][0]);
+    DrawSprite(0, 394, FrameTable[PAGE_GROUND][0]);
 }
 
 void DrawScreen(int screen) {

@@ -1,7 +1,8 @@
 // make_screenshot OUTPUT.png
-// Plays the scripted game of the golden frames on the headless backend and writes its
-// screenshot frame as a PNG: the picture the README shows, kept in docs/screenshot.png.
-#include "tests/golden/scripted_game.h"
+// Plays the scripted game of the golden frames on the headless backend, in the current
+// directory, which holds the data directory's files, and writes its screenshot frame as a
+// PNG: the picture the README shows, kept in docs/screenshot.png.
+#include "tools/scripted_game/scripted_game.h"
 
 #include <cstdio>
 
@@ -10,9 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_screenshot OUTPUT.png\n");
         return 2;
     }
-    const std::vector<GoldenFrame> keep = {{SCREENSHOT_FRAME, "screenshot", ""}};
-    ScriptedRun run = RunScriptedGame(ScriptedGameInput(), SCREENSHOT_FRAME, keep);
-    const HeadlessFrame& frame = run.frames.front();
+    PlayedScript played = PlayScript(ScriptedGameInput(), SCREENSHOT_FRAME, {SCREENSHOT_FRAME});
+    const HeadlessFrame& frame = played.frames.front();
     if (frame.indices.size() != 640u * 480u ||
         !HeadlessWritePng(argv[1], frame.indices.data(), 640, 480, 640, frame.palette.data())) {
         std::fprintf(stderr,

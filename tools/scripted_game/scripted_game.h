@@ -1,9 +1,9 @@
 // The scripted game of the golden frames: the figure moves, three clicks shoot the first
-// enemy down, a chaser strikes the figure (frame 455) and a shot hits it (frame 498). Its
+// enemy down, a runner strikes the figure (frame 455) and a shot hits it (frame 498). Its
 // frame SCREENSHOT_FRAME, three enemies on the field, is the README's screenshot.
 #pragma once
 
-#include "tests/golden/golden.h"
+#include "tools/scripted_game/scripted_run.h"
 
 #include <vector>
 

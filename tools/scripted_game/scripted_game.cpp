@@ -1,4 +1,4 @@
-#include "tests/golden/scripted_game.h"
+#include "tools/scripted_game/scripted_game.h"
 
 const std::vector<ScriptedInput>& ScriptedGameInput() {
     // The first enemy enters in frame 61 and walks right; each click pushes it 5 pixels
