@@ -23,14 +23,10 @@ std::int64_t NextRetrace(RetraceSchedule& schedule, std::int64_t now, bool first
 }
 
 void SleepThenSpin(std::int64_t deadline, const SleepingClock& clock) {
-    for (std::int64_t margin : clock.margins) {
-        if (margin == 0) {
-            break;
-        }
-        std::int64_t left = deadline - clock.now();
-        if (left > 2 * margin) {
-            clock.sleepFor(left - margin);
-        }
+    // A sleeper woken early sleeps again for what is left.
+    for (std::int64_t left = deadline - clock.now(); left > clock.spin;
+         left = deadline - clock.now()) {
+        clock.sleepFor(left - clock.spin);
     }
     while (clock.now() < deadline) {
         clock.yield();

@@ -24,15 +24,17 @@ std::int64_t NextRetrace(RetraceSchedule& schedule, std::int64_t now, bool first
 // What a system's clock and sleeper are, for the wait.
 struct SleepingClock {
     std::int64_t (*now)();
-    // Sleeps about this many nanoseconds; the system may wake the sleeper late.
+    // Sleeps at least this many nanoseconds (never less: a sleeper that rounds down would
+    // turn the wait's last stretch into a spin); the system may wake the sleeper late.
     void (*sleepFor)(std::int64_t nanoseconds);
     // Gives the processor to another thread for a moment.
     void (*yield)();
-    // How early each stage of sleep ends before the deadline, longest first, 0 ending the
-    // list: a stage sleeps only where more than twice its margin is left.
-    std::int64_t margins[3];
+    // How long before the deadline the sleep ends and the wait watches the clock instead: a
+    // spin costs a core for its length, so it is kept short, or 0 where a sleeper's lateness
+    // costs nothing (the schedule's deadlines are absolute, so a late wake never adds up).
+    std::int64_t spin;
 };
 
-// Sleeps through most of the wait and spends the rest yielding on the clock itself, so that
-// the wait is precise and burns no core; returns at once when the deadline has passed.
+// Sleeps to the deadline, less the clock's spin, which it then spends yielding on the clock
+// itself; returns at once when the deadline has passed.
 void SleepThenSpin(std::int64_t deadline, const SleepingClock& clock);

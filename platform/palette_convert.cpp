@@ -88,3 +88,25 @@ void ConvertIndexedFrame(const unsigned char* indices, int indexPitch, const std
                    to + std::ptrdiff_t(y) * pixelPitch, width);
     }
 }
+
+RowBand ConvertChangedRows(const unsigned char* indices, int indexPitch, unsigned char* shown,
+                           bool all, const std::uint32_t* table, void* pixels, int pixelPitch,
+                           int width, int height) {
+    auto* to = static_cast<unsigned char*>(pixels);
+    RowBand band{height, height};
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = indices + std::ptrdiff_t(y) * indexPitch;
+        unsigned char* kept = shown + std::ptrdiff_t(y) * width;
+        if (!all && std::memcmp(row, kept, std::size_t(width)) == 0) {
+            continue;
+        }
+        std::memcpy(kept, row, std::size_t(width));
+        ConvertRow(row, table, to + std::ptrdiff_t(y) * pixelPitch, width);
+        band.first = band.first == height ? y : band.first;
+        band.end = y + 1;
+    }
+    if (band.first == height) {
+        band = RowBand{0, 0};
+    }
+    return band;
+}

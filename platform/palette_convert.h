@@ -30,3 +30,17 @@ void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
 
 void ConvertIndexedFrame(const unsigned char* indices, int indexPitch, const std::uint32_t* table,
                          void* pixels, int pixelPitch, int width, int height);
+
+// The rows of a frame that changed: first to end (not included), empty when first == end.
+struct RowBand {
+    int first = 0;
+    int end = 0;
+};
+
+// Converts only the rows of a frame that differ from `shown` (the indices converted last,
+// width x height bytes, which it brings up to date), or every row where `all` is true (new
+// colours, a first frame), and gives the band of rows that changed, for a backend to send
+// only those.
+RowBand ConvertChangedRows(const unsigned char* indices, int indexPitch, unsigned char* shown,
+                           bool all, const std::uint32_t* table, void* pixels, int pixelPitch,
+                           int width, int height);

@@ -41,9 +41,9 @@ void GiveWay() {
     std::this_thread::yield();
 }
 
-// The system wakes a sleeper some tens of microseconds late: sleep through most of the wait,
-// sleep again to a little before the deadline, and yield the rest.
-const SleepingClock Sleeper = {SdlNow, SleepFor, GiveWay, {PACING_MILLISECOND, 150'000, 0}};
+// The system wakes a sleeper some tens of microseconds late, which no frame shows: the wait
+// sleeps to the deadline itself and spins not at all.
+const SleepingClock Sleeper = {SdlNow, SleepFor, GiveWay, 0};
 
 } // namespace
 

@@ -8,8 +8,8 @@
 
 // Nanoseconds of the steady clock.
 std::int64_t SdlNow();
-// Sleeps until just before the deadline and waits the rest on the clock itself, so that the
-// wait is precise and burns no core; returns at once when it has passed.
+// Sleeps until the deadline, which the system overshoots by some tens of microseconds;
+// returns at once when it has passed.
 void SdlWaitUntil(std::int64_t deadline);
 // Starts measuring the presents of this renderer (null: measure only); SdlPresented follows
 // each present.

@@ -35,6 +35,7 @@
     ended: false,
     runs: 1,
     exitCode: null,
+    runtimeReady: null,
     score: null,
     report: null,
   };
@@ -260,15 +261,21 @@
 
 
   // The program converts each frame through the palette into RGBA pixels in its own memory;
-  // the page only puts them on the canvas.
-  function show(heap, rgba, width, height) {
-    if (picture === null || picture.width !== width || picture.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      picture = context.createImageData(width, height);
+  // the page puts the rows that changed on the canvas straight from there. The view is made
+  // anew when the program's memory has grown, which replaces its buffer.
+  function show(heap, rgba, width, height, first, end) {
+    if (picture === null || picture.width !== width || picture.height !== height ||
+        picture.data.buffer !== heap.buffer || picture.data.byteOffset !== rgba) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      picture = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, width * height * 4),
+        width, height);
     }
-    picture.data.set(heap.subarray(rgba, rgba + width * height * 4));
-    context.putImageData(picture, 0, 0);
+    if (end > first) {
+      context.putImageData(picture, 0, 0, 0, first, width, end - first);
+    }
     game.frames += 1;
     game.presentTimes.push(performance.now());
     if (game.presentTimes.length > 2000) {
@@ -384,6 +391,8 @@
 
   window.Module = {
     noInitialRun: false,
+    // When the program was ready to start (compiled, its data in place), for scripts/measure.
+    onRuntimeInitialized: function () { game.runtimeReady = performance.now(); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     tevrolinPage: {

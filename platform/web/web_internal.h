@@ -12,9 +12,9 @@ double tevrolin_web_now();
 double tevrolin_web_steady_now();
 // Yields to the page until its next animation frame and gives that frame's time stamp.
 double tevrolin_web_animation_frame();
-// Puts a picture of width x height RGBA pixels (top row first) in the program's memory on the
-// canvas.
-void tevrolin_web_show(const unsigned char* rgba, int width, int height);
+// Puts rows first to end (not included) of a picture of width x height RGBA pixels (top row
+// first) in the program's memory on the canvas; the other rows are as they were shown.
+void tevrolin_web_show(const unsigned char* rgba, int width, int height, int first, int end);
 // For the page: the game pixel under a point of the canvas (CSS pixels from its top left) when
 // the canvas is width x height, as (y << 16) | x (platform/screen_place.h).
 int tevrolin_web_game_point(int x, int y, int width, int height);

@@ -27,8 +27,8 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
-  tevrolin_web_show: function (rgba, width, height) {
-    Module.tevrolinPage.show(HEAPU8, rgba, width, height);
+  tevrolin_web_show: function (rgba, width, height, first, end) {
+    Module.tevrolinPage.show(HEAPU8, rgba, width, height, first, end);
   },
 
   tevrolin_web_set_icon: function (pixels, width, height) {

@@ -1,6 +1,7 @@
 // tevrolin.exe: the game on the emulated DirectDraw, presented through GDI (gdi_system.cpp),
 // with the system's own window, messages and clock behind the game's declarations.
 #include "platform/emulated/emulated.h"
+#include "platform/measure.h"
 #include "platform/win32.h"
 #include "platform/windows/gdi_system.h"
 #include "platform/windows/win_pacing.h"
@@ -15,6 +16,7 @@ bool IsGameWindow(HWND window) {
 }
 
 bool OpenScreen() {
+    MeasurePresentPath("gdi");
     return !GdiWindowDestroyed();
 }
 
@@ -27,6 +29,7 @@ void FrameFlipped(const EmulatedFrame& frame) {
 void Retrace(bool flipped, int) {
     if (flipped) {
         GdiPresent();
+        MeasurePresented();
     }
 }
 

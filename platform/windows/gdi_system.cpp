@@ -5,6 +5,7 @@
 #include "platform/palette_convert.h"
 #include "platform/screen_place.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -25,12 +26,21 @@ struct GdiWindow {
     RECT windowedFrame{};
     // Where the picture lies in the client area.
     RECT view{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    // The window's own device context, taken once: releasing a shared one after every frame
+    // resets it, and Wine's X driver then looks up the X resources (reading ~/.Xdefaults
+    // from disk where the server holds none) 60 times a second.
+    HDC dc = nullptr;
+    int framesSinceHold = 0;
 };
 
 struct GdiPicture {
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
     std::array<std::uint32_t, 256> colours{};
     bool any = false;
+    // The indices the pixels show, to find the rows that change, and the rows that changed
+    // since the window was last given the picture.
+    std::vector<unsigned char> shown = std::vector<unsigned char>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    RowBand pending;
 };
 
 GdiWindow Window;
@@ -56,6 +66,39 @@ void LayOutView() {
     Window.view = RECT{place.x, place.y, place.x + place.width, place.y + place.height};
 }
 
+// Rows first to end (not included) of the picture, stretched where they lie in the view.
+void Blit(HDC dc, int first, int end) {
+    const RECT& v = Window.view;
+    int height = v.bottom - v.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = SCREEN_WIDTH;
+    info.bmiHeader.biHeight = -(end - first);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    int top = v.top + first * height / SCREEN_HEIGHT;
+    int bottom = v.top + end * height / SCREEN_HEIGHT;
+    StretchDIBits(dc, v.left, top, v.right - v.left, bottom - top, 0, 0, SCREEN_WIDTH, end - first,
+                  Picture.pixels.data() + std::ptrdiff_t(first) * SCREEN_WIDTH, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The rows that changed alone where each game row covers the same whole number of window
+// rows; at other scales the rows a band covers could round otherwise than the whole picture's,
+// so the whole picture goes.
+void DrawChangedRows(HDC dc) {
+    RowBand band = Picture.pending;
+    Picture.pending = RowBand{};
+    if (band.first == band.end) {
+        return;
+    }
+    if ((Window.view.bottom - Window.view.top) % SCREEN_HEIGHT != 0) {
+        band = RowBand{0, SCREEN_HEIGHT};
+    }
+    Blit(dc, band.first, band.end);
+}
+
 void Draw(HDC dc, bool bars) {
     const RECT& v = Window.view;
     if (bars) {
@@ -76,16 +119,9 @@ void Draw(HDC dc, bool bars) {
         FillRect(dc, &v, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = SCREEN_WIDTH;
-    info.bmiHeader.biHeight = -SCREEN_HEIGHT;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    Picture.pending = RowBand{};
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, v.left, v.top, v.right - v.left, v.bottom - v.top, 0, 0, SCREEN_WIDTH,
-                  SCREEN_HEIGHT, Picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    Blit(dc, 0, SCREEN_HEIGHT);
 }
 
 // While the window is active the pointer stays within the picture, as on the exclusive
@@ -101,8 +137,14 @@ void HoldPointer(bool hold) {
 }
 
 // The system lets the pointer go when another window comes up or the desktop changes, so the
-// hold is renewed at every frame while the game's window is in front.
+// hold is renewed while the game's window is in front: six times a second, since each look
+// asks the system three times (under Wine each a call to its server).
 void RenewPointerHold() {
+    constexpr int EVERY_FRAMES = 10;
+    if (++Window.framesSinceHold < EVERY_FRAMES) {
+        return;
+    }
+    Window.framesSinceHold = 0;
     if (GetForegroundWindow() != Window.handle) {
         return;
     }
@@ -244,6 +286,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_DESTROY:
         Window.destroyed = true;
+        Window.dc = nullptr;
         HoldPointer(false);
         break;
     default:
@@ -267,6 +310,7 @@ std::uint16_t GdiRegisterClass(const void* windowClass) {
     WNDCLASSEXA ours = *static_cast<const WNDCLASSEXA*>(windowClass);
     Window.gameProcedure = ours.lpfnWndProc;
     ours.lpfnWndProc = Procedure;
+    ours.style |= CS_OWNDC;
     ours.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     return RegisterClassExA(&ours);
 }
@@ -347,22 +391,33 @@ std::uint32_t GdiTime() {
 
 void GdiConvertFrame(const unsigned char* indices, int pitch, const unsigned char* palette,
                      bool paletteChanged) {
-    if (paletteChanged || !Picture.any) {
+    bool all = paletteChanged || !Picture.any;
+    if (all) {
         RebuildPixelTable(palette, XRGB_WORDS, Picture.colours.data());
     }
-    ConvertIndexedFrame(indices, pitch, Picture.colours.data(), Picture.pixels.data(),
-                        SCREEN_WIDTH * 4, SCREEN_WIDTH, SCREEN_HEIGHT);
+    RowBand band =
+        ConvertChangedRows(indices, pitch, Picture.shown.data(), all, Picture.colours.data(),
+                           Picture.pixels.data(), SCREEN_WIDTH * 4, SCREEN_WIDTH, SCREEN_HEIGHT);
     Picture.any = true;
+    RowBand& p = Picture.pending;
+    if (band.first != band.end) {
+        p = p.first == p.end ? band
+                             : RowBand{std::min(p.first, band.first), std::max(p.end, band.end)};
+    }
 }
 
 void GdiPresent() {
     if (Window.handle == nullptr || Window.destroyed) {
         return;
     }
-    HDC dc = GetDC(Window.handle);
-    if (dc != nullptr) {
-        Draw(dc, false);
-        ReleaseDC(Window.handle, dc);
+    if (Window.dc == nullptr) {
+        Window.dc = GetDC(Window.handle);
+        if (Window.dc != nullptr) {
+            SetStretchBltMode(Window.dc, COLORONCOLOR);
+        }
+    }
+    if (Window.dc != nullptr) {
+        DrawChangedRows(Window.dc);
     }
     RenewPointerHold();
 }

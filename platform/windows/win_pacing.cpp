@@ -6,6 +6,10 @@
 
 #include <mmsystem.h>
 
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
 namespace {
 
 RetraceSchedule Schedule;
@@ -14,23 +18,43 @@ void EndTimerPeriod() {
     timeEndPeriod(1);
 }
 
-// Whole milliseconds, with the system's timer at its finest.
-void SleepFor(std::int64_t nanoseconds) {
-    static const bool finest = [] {
-        timeBeginPeriod(1);
-        std::atexit(EndTimerPeriod);
-        return true;
+// A high-resolution waitable timer (Windows 10 1803 and later) wakes within a fraction of a
+// millisecond and needs no change to the system's timer; elsewhere the system's timer is set
+// to 1 ms for Sleep.
+HANDLE Timer() {
+    static const HANDLE timer = [] {
+        HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                          TIMER_ALL_ACCESS);
+        if (t == nullptr) {
+            timeBeginPeriod(1);
+            std::atexit(EndTimerPeriod);
+        }
+        return t;
     }();
-    (void)finest;
-    Sleep(static_cast<DWORD>(nanoseconds / PACING_MILLISECOND));
+    return timer;
+}
+
+// Rounded up, in the timer's 100 ns or in Sleep's whole milliseconds, so that a short wait
+// sleeps instead of returning at once to be asked again.
+void SleepFor(std::int64_t nanoseconds) {
+    if (HANDLE timer = Timer(); timer != nullptr) {
+        LARGE_INTEGER due;
+        due.QuadPart = -((nanoseconds + 99) / 100);
+        if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) &&
+            WaitForSingleObject(timer, INFINITE) == WAIT_OBJECT_0) {
+            return;
+        }
+    }
+    Sleep(static_cast<DWORD>((nanoseconds + PACING_MILLISECOND - 1) / PACING_MILLISECOND));
 }
 
 void GiveWay() {
     Sleep(0);
 }
 
-// The system wakes a sleeper up to a millisecond late.
-const SleepingClock Clock = {WindowsNow, SleepFor, GiveWay, {PACING_MILLISECOND, 0, 0}};
+// A spin of Sleep(0) calls was most of the program's processor time under Wine, where each is
+// a call to the system's scheduler: the wait sleeps to the deadline itself.
+const SleepingClock Clock = {WindowsNow, SleepFor, GiveWay, 0};
 
 } // namespace
 

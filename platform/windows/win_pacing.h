@@ -7,9 +7,9 @@
 // The performance counter in nanoseconds.
 std::int64_t WindowsNow();
 
-// Waits until a time of WindowsNow, returning at once when it has passed: sleeps in whole
-// milliseconds (with the system's timer at its finest) to a little before it, and waits the
-// rest on the counter itself.
+// Waits until a time of WindowsNow, returning at once when it has passed: sleeps on a
+// high-resolution waitable timer, or where the system has none, in whole milliseconds of
+// Sleep with the system's timer at its finest.
 void WindowsWaitUntil(std::int64_t deadline);
 
 // The DirectDraw program's flip: waits for a deadline exactly 1/60 s after the one before,

@@ -56,4 +56,50 @@ TEST(PaletteConvertTest, EveryWidthAndPitchGivesEachPixelItsColour) {
     }
 }
 
+// Only the rows that differ from the ones shown are converted and named; a frame that changed
+// nowhere names no row, and `all` converts every row whatever was shown.
+TEST(PaletteConvertTest, ChangedRowsAreConvertedAndNamedAlone) {
+    std::uint32_t table[256];
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        table[i] = 0xFF000000u | i;
+    }
+    const int width = 16;
+    const int height = 10;
+    const int pitch = 20;
+    std::vector<unsigned char> indices(std::size_t(pitch) * height, 5);
+    std::vector<unsigned char> shown(std::size_t(width) * height, 0);
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
+    auto convert = [&](bool all) {
+        return ConvertChangedRows(indices.data(), pitch, shown.data(), all, table, pixels.data(),
+                                  width * 4, width, height);
+    };
+    RowBand first = convert(false);
+    EXPECT_EQ(first.first, 0);
+    EXPECT_EQ(first.end, height);
+    EXPECT_EQ(pixels.back(), table[5]);
+
+    RowBand none = convert(false);
+    EXPECT_EQ(none.first, none.end);
+
+    indices[std::size_t(3 * pitch + 15)] = 9;
+    indices[std::size_t(6 * pitch)] = 9;
+    // Past the row's width, within the pitch: not part of the picture.
+    indices[std::size_t(8 * pitch + 17)] = 9;
+    pixels.assign(pixels.size(), 0);
+    RowBand some = convert(false);
+    EXPECT_EQ(some.first, 3);
+    EXPECT_EQ(some.end, 7);
+    EXPECT_EQ(pixels[std::size_t(3 * width + 15)], table[9]);
+    EXPECT_EQ(pixels[std::size_t(6 * width)], table[9]);
+    // Rows 4 and 5 did not change and were not written.
+    EXPECT_EQ(pixels[std::size_t(4 * width)], 0u);
+    EXPECT_EQ(pixels[std::size_t(9 * width)], 0u);
+
+    table[5] = 0xFF0000FFu;
+    RowBand all = convert(true);
+    EXPECT_EQ(all.first, 0);
+    EXPECT_EQ(all.end, height);
+    EXPECT_EQ(pixels[std::size_t(4 * width)], table[5]);
+}
+
 } // namespace

@@ -62,7 +62,7 @@ double tevrolin_web_animation_frame() {
     Page.now = next;
     return next;
 }
-void tevrolin_web_show(const unsigned char*, int, int) {
+void tevrolin_web_show(const unsigned char*, int, int, int, int) {
     Page.shown.push_back(Page.now);
 }
 void tevrolin_web_set_icon(const unsigned char*, int, int) {}

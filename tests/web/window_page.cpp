@@ -15,7 +15,7 @@ double tevrolin_web_steady_now() {
 double tevrolin_web_animation_frame() {
     return 0;
 }
-void tevrolin_web_show(const unsigned char*, int, int) {}
+void tevrolin_web_show(const unsigned char*, int, int, int, int) {}
 void tevrolin_web_set_icon(const unsigned char*, int, int) {}
 void tevrolin_web_show_pointer(int) {}
 void tevrolin_web_game_ended(int) {}

@@ -3,7 +3,7 @@
 // presents so far with the time of the last, rewritten about once a second.
 #pragma once
 
-// "renderer <name>" or "surface".
+// "renderer <name>", "surface" (the desktop program) or "gdi" (tevrolin.exe).
 void MeasurePresentPath(const char* path);
 // After each frame the screen was given (sent, or unchanged and so already showing).
 void MeasurePresented();

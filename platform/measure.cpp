@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_measure.h"
+#include "platform/measure.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,6 +44,10 @@ void Write() {
                  Run.firstPresent, Run.presents, Run.lastPresent);
     bool written = std::fclose(out) == 0;
     if (written) {
+#if defined(_WIN32)
+        // Windows renames over no existing file.
+        std::remove(Run.file.c_str());
+#endif
         std::rename(partial.c_str(), Run.file.c_str());
     }
 }
