@@ -11,8 +11,15 @@ jobs=${TEVROLIN_JOBS:-$(nproc)}
 # and the data directory and tools that the other builds take from it. The arguments go to
 # `cmake --build`, e.g. `host_build --target data`; without any, everything is built.
 host_build() {
-    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVROLIN_WERROR=ON >/dev/null
+    host_configure -DTEVROLIN_WERROR=ON >/dev/null
     cmake --build "$top/build" -j "$jobs" "$@"
+}
+
+# The same build configured alone, as the commands for players use it (they leave the
+# warnings setting as it is, so that a newer compiler's new warning does not stop the game);
+# the arguments go to cmake.
+host_configure() {
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
 # A line of the counts that scripts/test prints per platform at its end: printed here, and kept

@@ -107,7 +107,10 @@ TEST_F(LargeScreen, FirstFrameUnderThePointerAndAltEnterToTheLargestWholeMultipl
         return g["WIDTH"] == WIDTH && g["HEIGHT"] == HEIGHT;
     })) << "the game never covered the screen";
     ScreenPlace full = PlaceOf(Geometry(window));
-    auto [startX, startY] = PointerIn(full);
+    // Plain names: clang 14 lets no lambda capture a structured binding.
+    const std::pair<int, int> start = PointerIn(full);
+    const int startX = start.first;
+    const int startY = start.second;
     EXPECT_TRUE(
         Eventually(20, [&] { return CrossHairShownNear(full, startX, startY, "20-large-first"); }))
         << "the cross-hair starts under the pointer, at " << startX << ", " << startY;
