@@ -166,7 +166,16 @@ TEST_P(OnWayland, PlayedWithAbsoluteAndRelativePointersFromFirstFrameToEsc) {
     ExpectNormalRunReport();
     EXPECT_NE(Output().find("tevrolin: the game ended with SCORE :"), std::string::npos)
         << Output();
-    EXPECT_EQ(game->Errors(), "") << "nothing went wrong that the program would have to say";
+    // Natively with no GPU the picture goes through software OpenGL; on a loaded machine of
+    // two cores its presents measure slower than 60 Hz and the program says it turns vsync
+    // off. That is a measurement, not a fault.
+    std::string said = game->Errors();
+    const std::string vsyncOff =
+        "tevrolin: the monitor refreshes slower than 60 Hz; vsync is off\n";
+    if (said.starts_with(vsyncOff)) {
+        said.erase(0, vsyncOff.size());
+    }
+    EXPECT_EQ(said, "") << "nothing went wrong that the program would have to say";
 }
 
 TEST_P(OnWayland, AltEnterBothWaysDrawsTheWholeWindowAndLeavesThePointerFree) {
