@@ -2,6 +2,8 @@
 
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -293,4 +295,19 @@ std::string ProgramForAnOrdinaryUser(const std::string& program, const std::stri
     fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
     fs::permissions(copy, openToAll);
     return copy;
+}
+
+int PlayAndEsc(GameProcess& game, double seconds, const std::function<void()>& during) {
+    if (game.WaitForWindow(15).empty()) {
+        ADD_FAILURE() << "the game window never appeared: " << game.Errors();
+        return -1;
+    }
+    Sleep(seconds);
+    if (during) {
+        during();
+    }
+    Xdotool("mousemove 320 240");
+    Sleep(0.2);
+    Xdotool("key Escape");
+    return game.WaitForExit(10);
 }

@@ -105,3 +105,8 @@ void AsAnOrdinaryUser();
 // directory, root's anywhere); empty when other users cannot pass through every directory
 // down to that one. Otherwise the build's own.
 std::string ProgramForAnOrdinaryUser(const std::string& program, const std::string& directory);
+
+// Waits for the game's window, lets the game run for a moment (calling during, if given, at its
+// end), then releases Esc over the window; the exit status, or -1 when the window never
+// appeared or the program did not end within ten seconds of the key.
+int PlayAndEsc(GameProcess& game, double seconds = 0.8, const std::function<void()>& during = {});

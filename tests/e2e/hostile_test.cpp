@@ -56,23 +56,6 @@ protected:
         return std::find(lines.begin(), lines.end(), Cp949(utf8)) != lines.end();
     }
 
-    // Waits for the window, lets the game run a moment and releases Esc over it; the exit
-    // status, or -1 when the program did not end within ten seconds of the key.
-    static int PlayBrieflyAndEsc(GameProcess& game, const std::function<void()>& during = {}) {
-        if (game.WaitForWindow(15).empty()) {
-            ADD_FAILURE() << "the game window never appeared";
-            return -1;
-        }
-        Sleep(0.8);
-        if (during) {
-            during();
-        }
-        Xdotool("mousemove 320 240");
-        Sleep(0.2);
-        Xdotool("key Escape");
-        return game.WaitForExit(10);
-    }
-
     TempDirectory dir;
     VirtualScreen screen;
     std::string gameDirectory;
@@ -101,7 +84,7 @@ TEST_F(HostileDirectory, NothingButAFileIsReadAndEscStillEndsTheRun) {
             kind.plant(Path(name));
         }
         GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
-        EXPECT_EQ(PlayBrieflyAndEsc(game), 0) << game.Errors();
+        EXPECT_EQ(PlayAndEsc(game), 0) << game.Errors();
         for (const char* line : {"이미지 파일 enemy0.ani 는 파일이 아닙니다.",
                                  "이미지 파일 enemy3.ani 는 파일이 아닙니다.",
                                  "back.pcx는 파일이 아닙니다.", "hangul.fnt는 파일이 아닙니다.",
@@ -119,14 +102,14 @@ TEST_F(HostileDirectory, AFifoAsTheImageListOrTheReportHangsNothing) {
     mkfifo(Path("이미지.txt").c_str(), 0644);
     {
         GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
-        EXPECT_EQ(PlayBrieflyAndEsc(game), 0) << game.Errors();
+        EXPECT_EQ(PlayAndEsc(game), 0) << game.Errors();
         EXPECT_TRUE(ReportHas("이미지 목록파일 이미지.txt는 파일이 아닙니다."));
         EXPECT_TRUE(ReportHas("프로젝트 Tevrolin 정상 종료"));
     }
     fs::remove(Path("보고서.txt"));
     mkfifo(Path("보고서.txt").c_str(), 0644);
     GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
-    EXPECT_EQ(PlayBrieflyAndEsc(game), 1) << "a run without its report is not a clean one";
+    EXPECT_EQ(PlayAndEsc(game), 1) << "a run without its report is not a clean one";
     EXPECT_NE(game.Errors().find("incomplete"), std::string::npos) << game.Errors();
     EXPECT_TRUE(fs::is_fifo(Path("보고서.txt"))) << "left where it was";
 }
@@ -136,7 +119,7 @@ TEST_F(HostileDirectory, LinksUnderTheReportsNameLeadNowhere) {
     fs::create_symlink("../made-by-the-game", Path("보고서.txt"));
     GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
     // A link planted while the game runs, in place of the report it writes.
-    int status = PlayBrieflyAndEsc(game, [&] {
+    int status = PlayAndEsc(game, 0.8, [&] {
         fs::remove(Path("보고서.txt"));
         fs::create_symlink("../victim", Path("보고서.txt"));
     });
@@ -163,7 +146,7 @@ TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
                                        fs::perms::others_read | fs::perms::others_exec);
     {
         GameProcess game(program, gameDirectory, AsAnOrdinaryUser);
-        EXPECT_EQ(PlayBrieflyAndEsc(game), 0) << game.Errors();
+        EXPECT_EQ(PlayAndEsc(game), 0) << game.Errors();
         std::vector<std::string> report = Report();
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.front(), Cp949("프로젝트 Tevrolin 시작")) << "not appended to";
@@ -174,7 +157,7 @@ TEST_F(HostileDirectory, AReadOnlyDirectoryIsSaidAndInTheExitStatus) {
     fs::remove(Path("보고서.txt"));
     fs::permissions(gameDirectory, fs::perms::owner_write, fs::perm_options::remove);
     GameProcess game(program, gameDirectory, AsAnOrdinaryUser);
-    EXPECT_EQ(PlayBrieflyAndEsc(game), 1);
+    EXPECT_EQ(PlayAndEsc(game), 1);
     std::string said = game.Errors();
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(Path("보고서.txt")));
@@ -187,7 +170,7 @@ TEST_F(HostileDirectory, AFileSizeLimitIsAFailedWriteNotAKilledGame) {
         rlimit limit{300, 300};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_EQ(PlayBrieflyAndEsc(game), 1) << "not killed, and not a clean end either";
+    EXPECT_EQ(PlayAndEsc(game), 1) << "not killed, and not a clean end either";
     std::string said = game.Errors();
     EXPECT_NE(said.find("incomplete"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;

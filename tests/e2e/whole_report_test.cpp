@@ -55,23 +55,6 @@ protected:
                              "' >/dev/null 2>&1 && echo whole") == "whole\n";
     }
 
-    // Waits for the window, lets the game run, then releases Esc over it; the exit status.
-    static int PlayAndEsc(GameProcess& game, double seconds = 0.8,
-                          const std::function<void()>& during = {}) {
-        if (game.WaitForWindow(15).empty()) {
-            ADD_FAILURE() << "the game window never appeared: " << game.Errors();
-            return -1;
-        }
-        Sleep(seconds);
-        if (during) {
-            during();
-        }
-        Xdotool("mousemove 320 240");
-        Sleep(0.2);
-        Xdotool("key Escape");
-        return game.WaitForExit(10);
-    }
-
     TempDirectory dir;
     VirtualScreen screen;
     std::string gameDirectory;
