@@ -107,6 +107,7 @@ TEST(ReportSummary, SaysSoWhenNoReportWasWritten) {
 // Whatever a report holds (escape sequences, bells, bytes that are no CP949), the terminal
 // gets no control character from the summary, and the failure line is still shown.
 TEST(ReportSummary, ShowsNoControlByteWhateverTheReportHolds) {
+    SKIP_WITHOUT(Shell);
     std::string bytes = Cp949("프로젝트 Tevrolin 시작\r\n이미지 파일 ") +
                         "\x1B]0;x\x07\x1B[2J\x08\x7F" + Cp949(" 가 없습니다.\r\n") +
                         "\xC9\xA1\x9B\r\n" + Cp949(kClosing);
@@ -123,6 +124,7 @@ TEST(ReportSummary, ShowsNoControlByteWhateverTheReportHolds) {
 // A report older than the run (one the run could not replace) is not taken for the run's:
 // the summary says this run wrote none and shows none of the old lines.
 TEST(ReportSummary, AnOlderRunsReportIsNotShownAsThisRuns) {
+    SKIP_WITHOUT(Shell);
     std::string report = Cp949("프로젝트 Tevrolin 시작\r\n" + kClosing);
     long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
