@@ -186,7 +186,8 @@ std::vector<Fault> Faults() {
                               fs::create_symlink(file, file);
                           },
                           {loopLines.back().c_str()},
-                          target.absent});
+                          target.absent,
+                          {Ability::SymbolicLinks}});
     }
     return faults;
 }

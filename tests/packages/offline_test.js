@@ -5,12 +5,10 @@
 //     node offline_test.js FIRST_BUILD_DIR SECOND_BUILD_DIR REFERENCE.json CHROMIUM
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
-const WebSocket = require('ws');
+const { startChromium, connect } = require('../web/chromium.js');
 
 const [firstBuild, secondBuild, referencePath, chromium] = process.argv.slice(2);
 const reference = JSON.parse(fs.readFileSync(referencePath, 'utf8'));
@@ -70,97 +68,24 @@ function stopServing() {
   return new Promise((resolve) => server.close(resolve));
 }
 
-function startChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tevrolin-offline-'));
-  const args = ['--headless=new', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--window-size=640,480',
-    'about:blank'];
-  if (process.getuid && process.getuid() === 0) {
-    args.unshift('--no-sandbox');
-  }
-  const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  let log = '';
-  child.stderr.on('data', (d) => { log += d; });
-  return { child, profile, log: () => log };
-}
-
-function getJson(port, route) {
-  return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: route }, (res) => {
-      let body = '';
-      res.on('data', (d) => { body += d; });
-      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
-    }).on('error', reject);
-  });
-}
-
-class DevTools {
-  constructor(socket) {
-    this.socket = socket;
-    this.next = 1;
-    this.pending = new Map();
-    this.failed = [];
-    this.fromWorker = 0;
-    this.fromNetwork = [];
-    socket.on('message', (data) => {
-      const msg = JSON.parse(data);
-      if (msg.id && this.pending.has(msg.id)) {
-        const { resolve, reject } = this.pending.get(msg.id);
-        this.pending.delete(msg.id);
-        if (msg.error) {
-          reject(new Error(msg.error.message));
-        } else {
-          resolve(msg.result);
-        }
-      } else if (msg.method === 'Network.loadingFailed') {
-        this.failed.push(msg.params.errorText + ' ' + msg.params.requestId);
-      } else if (msg.method === 'Network.responseReceived') {
-        const r = msg.params.response;
-        if (r.status >= 400) {
-          this.failed.push(r.status + ' ' + r.url);
-        }
-        if (r.fromServiceWorker) {
-          this.fromWorker += 1;
-        } else {
-          this.fromNetwork.push(r.url);
-        }
-      } else if (msg.method === 'Runtime.exceptionThrown') {
-        this.failed.push('page exception: ' + JSON.stringify(msg.params.exceptionDetails.text));
-      }
-    });
-  }
-  send(method, params = {}) {
-    const id = this.next++;
-    this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
-  }
-  async evaluate(expression) {
-    const result = await this.send('Runtime.evaluate',
-      { expression, returnByValue: true, awaitPromise: true });
-    if (result.exceptionDetails) {
-      throw new Error('page: ' + result.exceptionDetails.text + ' in ' + expression);
+// Every request the page makes: those that failed, and where each answer came from.
+const requests = { failed: [], fromWorker: 0, fromNetwork: [] };
+function onPageEvent(method, params) {
+  if (method === 'Network.loadingFailed') {
+    requests.failed.push(params.errorText + ' ' + params.requestId);
+  } else if (method === 'Network.responseReceived') {
+    const r = params.response;
+    if (r.status >= 400) {
+      requests.failed.push(r.status + ' ' + r.url);
     }
-    return result.result.value;
-  }
-}
-
-async function connect(browser) {
-  const portFile = path.join(browser.profile, 'DevToolsActivePort');
-  const port = await waitFor('Chromium to start', () => {
-    if (browser.child.exitCode !== null) {
-      throw new Error('Chromium ended at once:\n' + browser.log());
+    if (r.fromServiceWorker) {
+      requests.fromWorker += 1;
+    } else {
+      requests.fromNetwork.push(r.url);
     }
-    return fs.existsSync(portFile) && +fs.readFileSync(portFile, 'utf8').split('\n')[0];
-  });
-  const page = await waitFor('a page target', async () => {
-    const targets = await getJson(port, '/json/list');
-    return targets.find((t) => t.type === 'page');
-  });
-  const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false,
-    maxPayload: 1 << 30 });
-  await new Promise((resolve, reject) => { socket.on('open', resolve); socket.on('error', reject); });
-  return new DevTools(socket);
+  } else if (method === 'Runtime.exceptionThrown') {
+    requests.failed.push('page exception: ' + JSON.stringify(params.exceptionDetails.text));
+  }
 }
 
 function readBox(tools, b) {
@@ -223,10 +148,10 @@ async function play(tools) {
 async function run() {
   const port = await serve(0);
   const url = `http://127.0.0.1:${port}/index.html`;
-  const browser = startChromium();
+  const browser = startChromium(chromium);
   let tools;
   try {
-    tools = await connect(browser);
+    tools = await connect(browser, onPageEvent);
     await tools.send('Runtime.enable');
     await tools.send('Page.enable');
     await tools.send('Network.enable');
@@ -257,12 +182,12 @@ async function run() {
     await stopServing();
     await tools.send('Network.emulateNetworkConditions',
       { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    tools.fromWorker = 0;
-    tools.fromNetwork = [];
+    requests.fromWorker = 0;
+    requests.fromNetwork = [];
     await reload(tools);
-    check(tools.fromNetwork.length === 0 && tools.fromWorker >= 5,
-      `reloaded offline: ${tools.fromWorker} files from the service worker, ` +
-      `${tools.fromNetwork.length} from the network`);
+    check(requests.fromNetwork.length === 0 && requests.fromWorker >= 5,
+      `reloaded offline: ${requests.fromWorker} files from the service worker, ` +
+      `${requests.fromNetwork.length} from the network`);
     await play(tools);
 
     // A changed build served on the same address; the first reload finds it, the second runs it.
@@ -281,8 +206,8 @@ async function run() {
     const secondVersion = await tools.evaluate(workerVersion);
     check(build === 'second' && secondVersion !== firstVersion,
       `after two reloads the ${build} build runs, kept as ${secondVersion}`);
-    check(tools.failed.length === 0, `no request failed${tools.failed.length ? ': ' +
-      tools.failed.join(', ') : ''}`);
+    check(requests.failed.length === 0, `no request failed${requests.failed.length ? ': ' +
+      requests.failed.join(', ') : ''}`);
   } finally {
     if (tools) {
       await Promise.race([tools.send('Browser.close').catch(() => null), sleep(2000)]);

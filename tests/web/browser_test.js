@@ -8,12 +8,9 @@
 //     node browser_test.js URL REFERENCE.json CHROMIUM
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const WebSocket = require('ws');
+const { startChromium, connect } = require('./chromium.js');
 const {
   sleep, waitFor, canvasBox, toPage, elementCentre, readBox, differingPixels, livesAsAtStart,
   scoreShown, figureAtRest, findEnemy, shootFirstEnemy, startScreenState, endScreenState,
@@ -33,85 +30,14 @@ async function check(ok, what) {
   }
 }
 
-function startChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tevrolin-chromium-'));
-  const args = ['--headless=new', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--window-size=640,480',
-    'about:blank'];
-  if (process.getuid && process.getuid() === 0) {
-    args.unshift('--no-sandbox');
+// What the page says of itself: its exceptions and console lines go to the test's output.
+function onPageEvent(method, params) {
+  if (method === 'Runtime.exceptionThrown') {
+    console.log('page exception: ' + JSON.stringify(params.exceptionDetails.exception &&
+      params.exceptionDetails.exception.description));
+  } else if (method === 'Runtime.consoleAPICalled') {
+    console.log('page: ' + params.args.map((a) => a.value).join(' '));
   }
-  const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  let log = '';
-  child.stderr.on('data', (d) => { log += d; });
-  return { child, profile, log: () => log };
-}
-
-function getJson(port, route) {
-  return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: route }, (res) => {
-      let body = '';
-      res.on('data', (d) => { body += d; });
-      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
-    }).on('error', reject);
-  });
-}
-
-class DevTools {
-  constructor(socket) {
-    this.socket = socket;
-    this.next = 1;
-    this.pending = new Map();
-    socket.on('message', (data) => {
-      const msg = JSON.parse(data);
-      if (msg.id && this.pending.has(msg.id)) {
-        const { resolve, reject } = this.pending.get(msg.id);
-        this.pending.delete(msg.id);
-        if (msg.error) {
-          reject(new Error(msg.error.message));
-        } else {
-          resolve(msg.result);
-        }
-      } else if (msg.method === 'Runtime.exceptionThrown') {
-        console.log('page exception: ' + JSON.stringify(msg.params.exceptionDetails.exception &&
-          msg.params.exceptionDetails.exception.description));
-      } else if (msg.method === 'Runtime.consoleAPICalled') {
-        console.log('page: ' + msg.params.args.map((a) => a.value).join(' '));
-      }
-    });
-  }
-  send(method, params = {}) {
-    const id = this.next++;
-    this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
-  }
-  async evaluate(expression) {
-    const result = await this.send('Runtime.evaluate',
-      { expression, returnByValue: true, awaitPromise: true });
-    if (result.exceptionDetails) {
-      throw new Error('page: ' + result.exceptionDetails.text + ' in ' + expression);
-    }
-    return result.result.value;
-  }
-}
-
-async function connect(browser) {
-  const portFile = path.join(browser.profile, 'DevToolsActivePort');
-  const port = await waitFor('Chromium to start', () => {
-    if (browser.child.exitCode !== null) {
-      throw new Error('Chromium ended at once:\n' + browser.log());
-    }
-    return fs.existsSync(portFile) && +fs.readFileSync(portFile, 'utf8').split('\n')[0];
-  });
-  const page = await waitFor('a page target', async () => {
-    const targets = await getJson(port, '/json/list');
-    return targets.find((t) => t.type === 'page');
-  });
-  const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false,
-    maxPayload: 1 << 30 });
-  await new Promise((resolve, reject) => { socket.on('open', resolve); socket.on('error', reject); });
-  return new DevTools(socket);
 }
 
 async function mouse(tools, box, type, x, y) {
@@ -638,7 +564,7 @@ async function phone(tools, name, width, height) {
 }
 
 async function run() {
-  const browser = startChromium();
+  const browser = startChromium(chromium);
   // Stopped from outside (the script's time limit), the test still takes Chromium with it.
   for (const signal of ['SIGTERM', 'SIGINT']) {
     process.on(signal, () => {
@@ -653,7 +579,7 @@ async function run() {
   }
   let tools;
   try {
-    tools = await connect(browser);
+    tools = await connect(browser, onPageEvent);
     await tools.send('Runtime.enable');
     await tools.send('Page.enable');
     // Every request for pointer lock counted, whoever makes it.
