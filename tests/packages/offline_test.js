@@ -9,30 +9,16 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { startChromium, connect } = require('../web/chromium.js');
+const { sleep, waitFor } = require('../web/page_checks.js');
 
 const [firstBuild, secondBuild, referencePath, chromium] = process.argv.slice(2);
 const reference = JSON.parse(fs.readFileSync(referencePath, 'utf8'));
 const failures = [];
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function check(ok, what) {
   console.log((ok ? 'ok    ' : 'FAIL  ') + what);
   if (!ok) {
     failures.push(what);
-  }
-}
-
-async function waitFor(what, test, limitMs = 60000, everyMs = 50) {
-  const end = Date.now() + limitMs;
-  for (;;) {
-    const value = await test();
-    if (value) {
-      return value;
-    }
-    if (Date.now() > end) {
-      throw new Error('timed out waiting for ' + what);
-    }
-    await sleep(everyMs);
   }
 }
 
