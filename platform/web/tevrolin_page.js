@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (The line above has the browser compile the functions of this file while it loads.)
 // The page around the game: the canvas scaled to the window, the keys and the pointer as the
 // window's messages, the clock, full screen, and the calls that the page's screens
 // (tevrolin_ui.js) make: start the game, keys and taps from the touch controls, play again.
@@ -316,9 +318,17 @@
   }
 
   // Before the start only the first frame is drawn: the game then waits for the next
-  // animation frame until the player starts it.
+  // animation frame until the player starts it. The page's screens hear when the first frame
+  // has been given to the canvas (controls.onFirstFrame).
   var waitingFrame = null;
+  var firstFrameTold = false;
   function nextAnimationFrame(wakeUp) {
+    if (!firstFrameTold && game.frames >= 1) {
+      firstFrameTold = true;
+      if (controls.onFirstFrame) {
+        controls.onFirstFrame();
+      }
+    }
     if (!game.started && game.frames >= 1) {
       waitingFrame = wakeUp;
       return;
@@ -380,6 +390,38 @@
     }
   }
 
+  // The page's icon from the program's icon (BGRA rows): made into a PNG after the next paint,
+  // so that encoding it does not hold back the first frame; the last icon set is the one kept.
+  var pendingIcon = null;
+  function applyIcon() {
+    var bgra = pendingIcon.bgra;
+    var icon = document.createElement('canvas');
+    icon.width = pendingIcon.width;
+    icon.height = pendingIcon.height;
+    pendingIcon = null;
+    var c = icon.getContext('2d');
+    var image = c.createImageData(icon.width, icon.height);
+    for (var i = 0; i < bgra.length; i += 4) {
+      image.data[i] = bgra[i + 2];
+      image.data[i + 1] = bgra[i + 1];
+      image.data[i + 2] = bgra[i];
+      image.data[i + 3] = bgra[i + 3];
+    }
+    c.putImageData(image, 0, 0);
+    var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+    link.rel = 'icon';
+    link.href = icon.toDataURL('image/png');
+    document.head.appendChild(link);
+  }
+  function setIcon(bgra, width, height) {
+    if (pendingIcon === null) {
+      requestAnimationFrame(function () {
+        setTimeout(applyIcon, 0);
+      });
+    }
+    pendingIcon = { bgra: bgra, width: width, height: height };
+  }
+
   controls.canvas = canvas;
   controls.start = start;
   controls.playAgain = playAgain;
@@ -400,24 +442,7 @@
       now: now,
       nextAnimationFrame: nextAnimationFrame,
       show: show,
-      setIcon: function (bgra, width, height) {
-        var icon = document.createElement('canvas');
-        icon.width = width;
-        icon.height = height;
-        var c = icon.getContext('2d');
-        var image = c.createImageData(width, height);
-        for (var i = 0; i < bgra.length; i += 4) {
-          image.data[i] = bgra[i + 2];
-          image.data[i + 1] = bgra[i + 1];
-          image.data[i + 2] = bgra[i];
-          image.data[i + 3] = bgra[i + 3];
-        }
-        c.putImageData(image, 0, 0);
-        var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
-        link.rel = 'icon';
-        link.href = icon.toDataURL('image/png');
-        document.head.appendChild(link);
-      },
+      setIcon: setIcon,
       showPointer: function (show) { canvas.classList.toggle('pointer-hidden', !show); },
       gameEnded: gameEnded,
       waitForNewRun: function (wakeUp) { newRun = wakeUp; },

@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (The line above has the browser compile the functions of this file while it loads.)
 // The page's own screens around the game: the start screen that waits for the player, the
 // touch controls (the pad's W A S D, taps on the picture, the end button), the hint when the
 // browser kept an Esc for itself, and the end screen with the score, the time, play again and
@@ -51,6 +53,18 @@
     }
     controls.start();
   }
+  // The start screen and the side buttons come up after the canvas has painted the game's
+  // first frame, so that their text's layout comes after it rather than before.
+  controls.onFirstFrame = function () {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        byId('side').hidden = false;
+        if (!game.started) {
+          byId('start').hidden = false;
+        }
+      }, 0);
+    });
+  };
   byId('start').addEventListener('click', function () {
     startGame(false);
   });

@@ -91,7 +91,8 @@ async function key(tools, type, code, vk, text) {
 }
 
 // The page has drawn the game's first frame under its start screen, which holds the game.
-const running = () => 'window.tevrolinGame && window.tevrolinGame.frames >= 1';
+const running = () => 'window.tevrolinGame && window.tevrolinGame.frames >= 1 && ' +
+  '!document.getElementById("start").hidden';
 const workerVersion = `caches.keys().then((k) => k.filter((n) => n.startsWith('tevrolin-')).join(' '))`;
 
 async function reload(tools) {

@@ -85,8 +85,10 @@ const IDLE_MS = +(process.env.TEVROLIN_WEB_IDLE_MS || 30000);
 // Loaded and left alone, the page shows its start screen over the first frame and the game
 // stands still: one frame drawn, its clock still, all 20 lives.
 async function leftAlone(tools, name) {
-  await waitFor('the first frame', () => tools.evaluate(
-    'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1'));
+  // The start screen comes up once the first frame is on the canvas.
+  await waitFor('the first frame and the start screen', () => tools.evaluate(
+    'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1 && ' +
+    '!document.getElementById("start").hidden'));
   const before = await startScreenState(tools);
   await sleep(IDLE_MS);
   const after = await startScreenState(tools);

@@ -156,8 +156,10 @@ async function play(bidi) {
     viewport: { width: 640, height: 480 } });
   await bidi.send('browsingContext.navigate', { context: bidi.context,
     url: url + '?keep=' + reference.first.length, wait: 'complete' });
-  await waitFor('the first frame', () => bidi.evaluate(
-    'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1'));
+  // The start screen comes up once the first frame is on the canvas.
+  await waitFor('the first frame and the start screen', () => bidi.evaluate(
+    'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1 && ' +
+    '!document.getElementById("start").hidden'));
   const before = await startScreenState(bidi);
   await sleep(IDLE_MS);
   const after = await startScreenState(bidi);
