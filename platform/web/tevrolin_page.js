@@ -431,10 +431,25 @@
   controls.pointer = touchPointer;
   window.tevrolinControls = controls;
 
+  // A program that fails before its first frame (its file not fetched, not compiled) throws or
+  // rejects outside the runtime's own abort.
+  function failedBeforeFirstFrame() {
+    if (game.frames === 0 && controls.onFailed) {
+      controls.onFailed();
+    }
+  }
+  window.addEventListener('error', failedBeforeFirstFrame);
+  window.addEventListener('unhandledrejection', failedBeforeFirstFrame);
+
   window.Module = {
     noInitialRun: false,
     // When the program was ready to start (compiled, its data in place), for scripts/measure.
     onRuntimeInitialized: function () { game.runtimeReady = performance.now(); },
+    onAbort: function () {
+      if (controls.onFailed) {
+        controls.onFailed();
+      }
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     tevrolinPage: {

@@ -54,16 +54,32 @@
     controls.start();
   }
   // The start screen and the side buttons come up after the canvas has painted the game's
-  // first frame, so that their text's layout comes after it rather than before.
+  // first frame, so that their text's layout comes after it rather than before; where the
+  // program is slow to arrive (a slow network) they come up after a second without it.
+  var screensShown = false;
+  function showScreens() {
+    if (screensShown) {
+      return;
+    }
+    screensShown = true;
+    byId('side').hidden = false;
+    if (!game.started) {
+      byId('start').hidden = false;
+    }
+  }
+  setTimeout(showScreens, 1000);
   controls.onFirstFrame = function () {
     requestAnimationFrame(function () {
-      setTimeout(function () {
-        byId('side').hidden = false;
-        if (!game.started) {
-          byId('start').hidden = false;
-        }
-      }, 0);
+      setTimeout(showScreens, 0);
     });
+  };
+  // A program that cannot load or start says so on the start screen instead of a black page.
+  controls.onFailed = function () {
+    var go = document.querySelector('#start .go');
+    go.textContent = 'The game could not run. Reload the page to try again.';
+    byId('start-fullscreen').hidden = true;
+    showScreens();
+    byId('start').hidden = false;
   };
   byId('start').addEventListener('click', function () {
     startGame(false);

@@ -4,7 +4,7 @@
 // cross-hair where the pointer went, the figure moved by D, three clicks that shoot the first
 // enemy down, 60 frames a second over 10 seconds, Esc, the end screen with the score and the
 // report, and play again. On a phone held upright and sideways: the pad, taps, the end button,
-// and no pointer lock.
+// and no pointer lock. A program held back or failing: the start screen comes up without it.
 //     node browser_test.js URL REFERENCE.json CHROMIUM
 'use strict';
 
@@ -30,9 +30,14 @@ async function check(ok, what) {
   }
 }
 
+// Requests the test holds back (Fetch.enable) go to this, while it is set.
+let onRequestPaused = null;
+
 // What the page says of itself: its exceptions and console lines go to the test's output.
 function onPageEvent(method, params) {
-  if (method === 'Runtime.exceptionThrown') {
+  if (method === 'Fetch.requestPaused' && onRequestPaused) {
+    onRequestPaused(params);
+  } else if (method === 'Runtime.exceptionThrown') {
     console.log('page exception: ' + JSON.stringify(params.exceptionDetails.exception &&
       params.exceptionDetails.exception.description));
   } else if (method === 'Runtime.consoleAPICalled') {
@@ -565,6 +570,48 @@ async function phone(tools, name, width, height) {
   await tools.send('Emulation.setTouchEmulationEnabled', { enabled: false });
 }
 
+// A program slow to arrive or never arriving: the start screen comes up without it, and says
+// so where the program failed, rather than leaving a black page.
+async function programLate(tools) {
+  // Past the service worker, which may hold the program from an earlier visit.
+  await tools.send('Network.enable');
+  await tools.send('Network.setBypassServiceWorker', { bypass: true });
+  await tools.send('Fetch.enable', { patterns: [{ urlPattern: '*tevrolin.wasm*' }] });
+  const held = [];
+  onRequestPaused = (params) => held.push(params.requestId);
+  const startText = () => tools.evaluate(`!document.getElementById('start').hidden &&
+    document.querySelector('#start .go').textContent`);
+  try {
+    await tools.send('Page.navigate', { url });
+    await waitFor('the program\'s request', () => held.length > 0);
+    const waiting = await waitFor('the start screen while the program is held', startText);
+    const frames = await tools.evaluate('window.tevrolinGame.frames');
+    for (const requestId of held.splice(0)) {
+      await tools.send('Fetch.continueRequest', { requestId });
+    }
+    onRequestPaused = (params) => tools.send('Fetch.continueRequest',
+      { requestId: params.requestId }).catch(() => null);
+    await waitFor('the first frame once the program came', () =>
+      tools.evaluate('window.tevrolinGame.frames >= 1'));
+    await check(frames === 0 && /to play/.test(waiting) && /to play/.test(await startText()),
+      `a program held back: the start screen comes up before it ("${waiting}"), the game ` +
+      'after it');
+
+    onRequestPaused = (params) => tools.send('Fetch.failRequest',
+      { requestId: params.requestId, errorReason: 'Failed' }).catch(() => null);
+    await tools.send('Page.navigate', { url });
+    const said = await waitFor('the start screen of a page whose program failed', () =>
+      tools.evaluate(`/could not run/.test(document.querySelector('#start .go').textContent) &&
+        !document.getElementById('start').hidden &&
+        document.querySelector('#start .go').textContent`));
+    await check(said, `without its program the page says "${said}"`);
+  } finally {
+    onRequestPaused = null;
+    await tools.send('Fetch.disable');
+    await tools.send('Network.setBypassServiceWorker', { bypass: false });
+  }
+}
+
 async function run() {
   const browser = startChromium(chromium);
   // Stopped from outside (the script's time limit), the test still takes Chromium with it.
@@ -599,6 +646,9 @@ async function run() {
     }
     if (!only || only === 'phone-landscape') {
       await phone(tools, 'phone-landscape', 844, 390);
+    }
+    if (!only || only === 'program-late') {
+      await programLate(tools);
     }
   } finally {
     if (tools) {
