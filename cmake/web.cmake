@@ -22,6 +22,11 @@ endif()
 # calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
 add_link_options(-sGLOBAL_BASE=65536)
 
+# Copies and fills of memory as the single instructions every browser that runs the page
+# has, not loops or calls out to JavaScript for each row.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
+
 if(TEVROLIN_NODE_SUITE)
     # The tests under node read the machine's own files; the module is compiled at once,
     # without fetch, which node's own would try on a file path.

@@ -154,8 +154,16 @@ async function run() {
       (await tools[0].evaluate('window.tevrolinGame && window.tevrolinGame.runtimeReady') || 0)
         .toFixed(0)}; first frame ${
       first[0].toFixed(0)}`);
-    // The game's page holds the game at its start screen until the player starts it.
-    await tools[0].evaluate('window.tevrolinControls && window.tevrolinControls.start()');
+    // The game's page holds the game at its start screen until the player starts it, with a
+    // click anywhere, which also takes the start screen away; the peer gets the same click.
+    for (const tool of tools) {
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await tool.send('Input.dispatchMouseEvent', { type, x: width / 2, y: height / 2,
+          button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+      }
+    }
+    await waitFor('the game to start', () => tools[0].evaluate(
+      'window.tevrolinGame && window.tevrolinGame.started'));
     await sleep(3000);
     const sample = () => Promise.all(names.map(async (name, i) => ({
       ticks: rendererAndGpuTicks(browsers[i].child.pid),
