@@ -43,8 +43,17 @@ struct GdiPicture {
     RowBand pending;
 };
 
+// The game looks at each message before it takes it (PeekMessage without removing, then
+// GetMessage). Under Wine each is a call to its server, so the look takes the message at once
+// and keeps it here for the call that follows, which gets it without asking again.
+struct HeldMessage {
+    bool held = false;
+    MSG message{};
+};
+
 GdiWindow Window;
 GdiPicture Picture;
+HeldMessage Held;
 
 RECT MonitorArea(HWND window, bool workArea) {
     MONITORINFO info{};
@@ -285,6 +294,9 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_DESTROY:
+        if (Held.held && Held.message.hwnd == window) {
+            Held.held = false;
+        }
         Window.destroyed = true;
         Window.dc = nullptr;
         HoldPointer(false);
@@ -294,6 +306,22 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     return Window.gameProcedure != nullptr ? Window.gameProcedure(window, message, wParam, lParam)
                                            : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Whether a message is one a call with this filter would get: a window of null takes any,
+// -1 only those posted to no window; a range of 0 to 0 takes every message.
+bool Wanted(const MSG& message, HWND window, UINT first, UINT last) {
+    bool ofWindow =
+        window == nullptr ||
+        (window == reinterpret_cast<HWND>(-1) ? message.hwnd == nullptr : message.hwnd == window);
+    bool inRange =
+        (first == 0 && last == 0) || (message.message >= first && message.message <= last);
+    return ofWindow && inRange;
+}
+
+// A look at the whole queue that leaves the message in it, with no choice of kinds of input.
+bool IsPlainLook(HWND window, UINT first, UINT last, UINT remove) {
+    return window == nullptr && first == 0 && last == 0 && (remove & ~UINT{PM_NOYIELD}) == 0;
 }
 
 } // namespace
@@ -370,11 +398,33 @@ std::intptr_t GdiDefWindowProc(void* window, unsigned message, std::uintptr_t wP
 }
 
 int GdiPeekMessage(void* msg, void* window, unsigned first, unsigned last, unsigned remove) {
-    return PeekMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last, remove);
+    MSG* out = static_cast<MSG*>(msg);
+    HWND w = static_cast<HWND>(window);
+    if (Held.held && Wanted(Held.message, w, first, last)) {
+        *out = Held.message;
+        Held.held = (remove & PM_REMOVE) == 0;
+        return TRUE;
+    }
+    if (!Held.held && IsPlainLook(w, first, last, remove)) {
+        if (!PeekMessageA(&Held.message, nullptr, 0, 0, PM_REMOVE | (remove & PM_NOYIELD))) {
+            return FALSE;
+        }
+        Held.held = true;
+        *out = Held.message;
+        return TRUE;
+    }
+    return PeekMessageA(out, w, first, last, remove);
 }
 
 int GdiGetMessage(void* msg, void* window, unsigned first, unsigned last) {
-    return GetMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last);
+    MSG* out = static_cast<MSG*>(msg);
+    HWND w = static_cast<HWND>(window);
+    if (Held.held && Wanted(Held.message, w, first, last)) {
+        *out = Held.message;
+        Held.held = false;
+        return out->message != WM_QUIT;
+    }
+    return GetMessageA(out, w, first, last);
 }
 
 int GdiTranslateMessage(const void* msg) {
