@@ -178,8 +178,8 @@ void HoldPointer(bool hold) {
 }
 
 // The system lets the pointer go when another window comes up or the desktop changes, so the
-// hold is renewed while the game's window is active: six times a second, since each look asks
-// the system twice (under Wine each a call to its server).
+// hold is renewed while the game's window is active: six times a second, since each look at
+// the hold is a call to the system's server under Wine.
 void RenewPointerHold() {
     constexpr int EVERY_FRAMES = 10;
     if (++Window.framesSinceHold < EVERY_FRAMES) {
