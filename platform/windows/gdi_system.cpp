@@ -30,6 +30,9 @@ struct GdiWindow {
     // resets it, and Wine's X driver then looks up the X resources (reading ~/.Xdefaults
     // from disk where the server holds none) 60 times a second.
     HDC dc = nullptr;
+    // As the system last told the window (WM_ACTIVATE), so that the renewal of the pointer's
+    // hold need not ask it.
+    bool active = false;
     int framesSinceHold = 0;
 };
 
@@ -40,11 +43,27 @@ struct GdiPicture {
     // The indices the pixels show, to find the rows that change, and the rows that changed
     // since the window was last given the picture.
     std::vector<unsigned char> shown = std::vector<unsigned char>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    RowBand pending;
+    std::array<bool, SCREEN_HEIGHT> pending{};
+};
+
+// The frame is compared in strips of this many rows, so that the rows sent to the window are
+// those of the strips that changed, not all those between the highest change and the lowest:
+// the system copies every row it is given into the window's memory.
+constexpr int STRIP_ROWS = 16;
+// Changed rows this close together go in one call, which costs less than two.
+constexpr int JOINED_GAP = 8;
+
+// The game looks at each message before it takes it (PeekMessage without removing, then
+// GetMessage). Under Wine each is a call to its server, so the look takes the message at once
+// and keeps it here for the call that follows, which gets it without asking again.
+struct HeldMessage {
+    bool held = false;
+    MSG message{};
 };
 
 GdiWindow Window;
 GdiPicture Picture;
+HeldMessage Held;
 
 RECT MonitorArea(HWND window, bool workArea) {
     MONITORINFO info{};
@@ -84,19 +103,41 @@ void Blit(HDC dc, int first, int end) {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
+// The end (not included) of the run of changed rows from `first`, a changed row, with the
+// unchanged gaps shorter than JOINED_GAP inside it.
+int RunEnd(int first) {
+    int end = first + 1;
+    for (int y = end; y < SCREEN_HEIGHT && y - end < JOINED_GAP; ++y) {
+        if (Picture.pending[std::size_t(y)]) {
+            end = y + 1;
+        }
+    }
+    return end;
+}
+
 // The rows that changed alone where each game row covers the same whole number of window
-// rows; at other scales the rows a band covers could round otherwise than the whole picture's,
+// rows; at other scales the rows a run covers could round otherwise than the whole picture's,
 // so the whole picture goes.
 void DrawChangedRows(HDC dc) {
-    RowBand band = Picture.pending;
-    Picture.pending = RowBand{};
-    if (band.first == band.end) {
+    std::array<bool, SCREEN_HEIGHT>& pending = Picture.pending;
+    if (std::find(pending.begin(), pending.end(), true) == pending.end()) {
         return;
     }
     if ((Window.view.bottom - Window.view.top) % SCREEN_HEIGHT != 0) {
-        band = RowBand{0, SCREEN_HEIGHT};
+        pending.fill(false);
+        Blit(dc, 0, SCREEN_HEIGHT);
+        return;
     }
-    Blit(dc, band.first, band.end);
+    for (int y = 0; y < SCREEN_HEIGHT;) {
+        if (!pending[std::size_t(y)]) {
+            ++y;
+            continue;
+        }
+        int end = RunEnd(y);
+        Blit(dc, y, end);
+        y = end;
+    }
+    pending.fill(false);
 }
 
 void Draw(HDC dc, bool bars) {
@@ -119,7 +160,7 @@ void Draw(HDC dc, bool bars) {
         FillRect(dc, &v, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
     }
-    Picture.pending = RowBand{};
+    Picture.pending.fill(false);
     SetStretchBltMode(dc, COLORONCOLOR);
     Blit(dc, 0, SCREEN_HEIGHT);
 }
@@ -137,15 +178,15 @@ void HoldPointer(bool hold) {
 }
 
 // The system lets the pointer go when another window comes up or the desktop changes, so the
-// hold is renewed while the game's window is in front: six times a second, since each look
-// asks the system three times (under Wine each a call to its server).
+// hold is renewed while the game's window is active: six times a second, since each look at
+// the hold is a call to the system's server under Wine.
 void RenewPointerHold() {
     constexpr int EVERY_FRAMES = 10;
     if (++Window.framesSinceHold < EVERY_FRAMES) {
         return;
     }
     Window.framesSinceHold = 0;
-    if (GetForegroundWindow() != Window.handle) {
+    if (!Window.active) {
         return;
     }
     RECT area = Window.view;
@@ -267,7 +308,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         InvalidateRect(window, nullptr, FALSE);
         break;
     case WM_ACTIVATE:
-        HoldPointer(LOWORD(wParam) != WA_INACTIVE);
+        Window.active = LOWORD(wParam) != WA_INACTIVE;
+        HoldPointer(Window.active);
         break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
@@ -285,6 +327,9 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_DESTROY:
+        if (Held.held && Held.message.hwnd == window) {
+            Held.held = false;
+        }
         Window.destroyed = true;
         Window.dc = nullptr;
         HoldPointer(false);
@@ -294,6 +339,22 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     return Window.gameProcedure != nullptr ? Window.gameProcedure(window, message, wParam, lParam)
                                            : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Whether a message is one a call with this filter would get: a window of null takes any,
+// -1 only those posted to no window; a range of 0 to 0 takes every message.
+bool Wanted(const MSG& message, HWND window, UINT first, UINT last) {
+    bool ofWindow =
+        window == nullptr ||
+        (window == reinterpret_cast<HWND>(-1) ? message.hwnd == nullptr : message.hwnd == window);
+    bool inRange =
+        (first == 0 && last == 0) || (message.message >= first && message.message <= last);
+    return ofWindow && inRange;
+}
+
+// A look at the whole queue that leaves the message in it, with no choice of kinds of input.
+bool IsPlainLook(HWND window, UINT first, UINT last, UINT remove) {
+    return window == nullptr && first == 0 && last == 0 && (remove & ~UINT{PM_NOYIELD}) == 0;
 }
 
 } // namespace
@@ -370,11 +431,33 @@ std::intptr_t GdiDefWindowProc(void* window, unsigned message, std::uintptr_t wP
 }
 
 int GdiPeekMessage(void* msg, void* window, unsigned first, unsigned last, unsigned remove) {
-    return PeekMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last, remove);
+    MSG* out = static_cast<MSG*>(msg);
+    HWND w = static_cast<HWND>(window);
+    if (Held.held && Wanted(Held.message, w, first, last)) {
+        *out = Held.message;
+        Held.held = (remove & PM_REMOVE) == 0;
+        return TRUE;
+    }
+    if (!Held.held && IsPlainLook(w, first, last, remove)) {
+        if (!PeekMessageA(&Held.message, nullptr, 0, 0, PM_REMOVE | (remove & PM_NOYIELD))) {
+            return FALSE;
+        }
+        Held.held = true;
+        *out = Held.message;
+        return TRUE;
+    }
+    return PeekMessageA(out, w, first, last, remove);
 }
 
 int GdiGetMessage(void* msg, void* window, unsigned first, unsigned last) {
-    return GetMessageA(static_cast<MSG*>(msg), static_cast<HWND>(window), first, last);
+    MSG* out = static_cast<MSG*>(msg);
+    HWND w = static_cast<HWND>(window);
+    if (Held.held && Wanted(Held.message, w, first, last)) {
+        *out = Held.message;
+        Held.held = false;
+        return out->message != WM_QUIT;
+    }
+    return GetMessageA(out, w, first, last);
 }
 
 int GdiTranslateMessage(const void* msg) {
@@ -395,15 +478,17 @@ void GdiConvertFrame(const unsigned char* indices, int pitch, const unsigned cha
     if (all) {
         RebuildPixelTable(palette, XRGB_WORDS, Picture.colours.data());
     }
-    RowBand band =
-        ConvertChangedRows(indices, pitch, Picture.shown.data(), all, Picture.colours.data(),
-                           Picture.pixels.data(), SCREEN_WIDTH * 4, SCREEN_WIDTH, SCREEN_HEIGHT);
-    Picture.any = true;
-    RowBand& p = Picture.pending;
-    if (band.first != band.end) {
-        p = p.first == p.end ? band
-                             : RowBand{std::min(p.first, band.first), std::max(p.end, band.end)};
+    for (int top = 0; top < SCREEN_HEIGHT; top += STRIP_ROWS) {
+        int rows = std::min(STRIP_ROWS, SCREEN_HEIGHT - top);
+        RowBand band = ConvertChangedRows(
+            indices + std::ptrdiff_t(top) * pitch, pitch,
+            Picture.shown.data() + std::ptrdiff_t(top) * SCREEN_WIDTH, all, Picture.colours.data(),
+            Picture.pixels.data() + std::ptrdiff_t(top) * SCREEN_WIDTH, SCREEN_WIDTH * 4,
+            SCREEN_WIDTH, rows);
+        std::fill(Picture.pending.begin() + top + band.first,
+                  Picture.pending.begin() + top + band.end, true);
     }
+    Picture.any = true;
 }
 
 void GdiPresent() {

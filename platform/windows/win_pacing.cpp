@@ -18,13 +18,22 @@ void EndTimerPeriod() {
     timeEndPeriod(1);
 }
 
+// Under Wine a waitable timer costs two calls to its server every frame (set it, wait on it),
+// while Sleep is a wait inside the program's own process that already wakes to the millisecond.
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 // A high-resolution waitable timer (Windows 10 1803 and later) wakes within a fraction of a
-// millisecond and needs no change to the system's timer; elsewhere the system's timer is set
-// to 1 ms for Sleep.
+// millisecond and needs no change to the system's timer; elsewhere, and under Wine, the
+// system's timer is set to 1 ms for Sleep.
 HANDLE Timer() {
     static const HANDLE timer = [] {
-        HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                          TIMER_ALL_ACCESS);
+        HANDLE t = UnderWine() ? nullptr
+                               : CreateWaitableTimerExW(nullptr, nullptr,
+                                                        CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                                        TIMER_ALL_ACCESS);
         if (t == nullptr) {
             timeBeginPeriod(1);
             std::atexit(EndTimerPeriod);
