@@ -68,6 +68,30 @@ void ConvertRow(const unsigned char* from, const std::uint32_t* table, unsigned 
     }
 }
 
+// Pixels a to b (not included) of `to` in one colour: four at a time, the last four ending at
+// b, which may cover pixels already written with the same colour.
+void Fill(std::uint32_t* to, int a, int b, std::uint32_t pixel) {
+#if defined(HAS_FOUR_PIXELS)
+    if (b - a >= 4) {
+        FourPixels same = Same(pixel);
+        for (; a + 4 < b; a += 4) {
+            Store(reinterpret_cast<unsigned char*>(to + a), same);
+        }
+        Store(reinterpret_cast<unsigned char*>(to + b - 4), same);
+        return;
+    }
+#endif
+    for (; a < b; ++a) {
+        to[a] = pixel;
+    }
+}
+
+std::uint64_t Eight(const unsigned char* from) {
+    std::uint64_t i;
+    std::memcpy(&i, from, 8);
+    return i;
+}
+
 } // namespace
 
 void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
@@ -109,4 +133,58 @@ RowBand ConvertChangedRows(const unsigned char* indices, int indexPitch, unsigne
         band = RowBand{0, 0};
     }
     return band;
+}
+
+// Runs of equal indices, eight at a time, are one fill. Another column of at most four pixels
+// is one store of four; what it writes past its own pixels belongs to the columns after it,
+// which are written later, so it is stored only where those four end within the span.
+void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* table,
+                          const int* columnStart, int first, int end, std::uint32_t* to) {
+    [[maybe_unused]] int stop = columnStart[end];
+    int x = first;
+    while (x < end) {
+        std::uint64_t group = x + 8 <= end ? Eight(indices + x) : 0;
+        if (x + 8 <= end && group == (group & 0xFF) * EVERY_BYTE) {
+            int runEnd = x + 8;
+            while (runEnd + 8 <= end && Eight(indices + runEnd) == group) {
+                runEnd += 8;
+            }
+            Fill(to, columnStart[x], columnStart[runEnd], table[group & 0xFF]);
+            x = runEnd;
+            continue;
+        }
+        for (int groupEnd = x + 8 < end ? x + 8 : end; x < groupEnd; ++x) {
+            int a = columnStart[x];
+            int b = columnStart[x + 1];
+            std::uint32_t pixel = table[indices[x]];
+#if defined(HAS_FOUR_PIXELS)
+            if (b - a <= 4 && a + 4 <= stop) {
+                Store(reinterpret_cast<unsigned char*>(to + a), Same(pixel));
+                continue;
+            }
+#endif
+            Fill(to, a, b, pixel);
+        }
+    }
+}
+
+ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int width) {
+    int first = 0;
+    while (first + 8 <= width && Eight(row + first) == Eight(shown + first)) {
+        first += 8;
+    }
+    while (first < width && row[first] == shown[first]) {
+        ++first;
+    }
+    if (first == width) {
+        return ColumnSpan{};
+    }
+    int end = width;
+    while (end - 8 >= first && Eight(row + end - 8) == Eight(shown + end - 8)) {
+        end -= 8;
+    }
+    while (row[end - 1] == shown[end - 1]) {
+        --end;
+    }
+    return ColumnSpan{first, end};
 }

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_pixel_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,9 @@
 
 namespace {
 
-// Sending the rows that changed costs one call per band; past these, one call for the whole
-// window is cheaper.
+// Sending the rows that changed costs one call per band; past this many, one call for the
+// rectangle around them all is cheaper.
 constexpr int MAX_BANDS = 16;
-constexpr int MOST_ROWS = SCREEN_HEIGHT * 3 / 4;
 // Bands closer than this are sent as one.
 constexpr int BAND_GAP = 4;
 
@@ -98,8 +98,9 @@ bool TakeSurface() {
     return true;
 }
 
-// One game row into its block of window rows: converted once, copied to the others.
-void DrawRow(const unsigned char* indices, int y) {
+// The changed columns of one game row into its block of window rows: converted once into
+// the first, copied to the others.
+void DrawRow(const unsigned char* indices, int y, ColumnSpan span) {
     auto* base = static_cast<unsigned char*>(Screen.surface->pixels);
     int pitch = Screen.surface->pitch;
     int top = Screen.rowStart[std::size_t(y)];
@@ -107,39 +108,62 @@ void DrawRow(const unsigned char* indices, int y) {
     if (top == bottom) {
         return;
     }
-    auto* first =
-        reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch) + Screen.place.x;
+    auto* first = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch);
+    int left = Screen.columnStart[std::size_t(span.first)];
+    int right = Screen.columnStart[std::size_t(span.end)];
     if (Screen.place.width == SCREEN_WIDTH) {
-        ConvertIndexedFrame(indices, SCREEN_WIDTH, Screen.pixels.data(), first, pitch, SCREEN_WIDTH,
-                            1);
+        ConvertIndexedFrame(indices + span.first, SCREEN_WIDTH, Screen.pixels.data(), first + left,
+                            pitch, span.end - span.first, 1);
     } else {
-        std::uint32_t* out = first;
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            std::uint32_t pixel = Screen.pixels[indices[x]];
-            int count = Screen.columnStart[std::size_t(x) + 1] - Screen.columnStart[std::size_t(x)];
-            for (int i = 0; i < count; ++i) {
-                *out++ = pixel;
-            }
-        }
+        ConvertScaledColumns(indices, Screen.pixels.data(), Screen.columnStart.data(), span.first,
+                             span.end, first);
     }
-    std::size_t bytes = std::size_t(Screen.place.width) * 4;
+    std::size_t bytes = std::size_t(right - left) * 4;
     for (int row = top + 1; row < bottom; ++row) {
-        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(Screen.place.x) * 4, first,
+        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(left) * 4, first + left,
                     bytes);
     }
 }
 
-// Game rows firstRow to endRow (not included) changed.
-void AddBand(int firstRow, int endRow) {
+// Game rows firstRow to endRow (not included) changed within the game columns of `span`.
+void AddBand(int firstRow, int endRow, ColumnSpan span) {
     int top = Screen.rowStart[std::size_t(firstRow)];
     int bottom = Screen.rowStart[std::size_t(endRow)];
+    int left = Screen.columnStart[std::size_t(span.first)];
+    int right = Screen.columnStart[std::size_t(span.end)];
     if (!Screen.bands.empty() && firstRow - Screen.bandEnd <= BAND_GAP) {
         SDL_Rect& last = Screen.bands.back();
+        int lastRight = last.x + last.w;
+        last.x = std::min(last.x, left);
+        last.w = std::max(lastRight, right) - last.x;
         last.h = bottom - last.y;
     } else {
-        Screen.bands.push_back({Screen.place.x, top, Screen.place.width, bottom - top});
+        Screen.bands.push_back({left, top, right - left, bottom - top});
     }
     Screen.bandEnd = endRow;
+}
+
+void JoinBands() {
+    SDL_Rect all = Screen.bands.front();
+    for (const SDL_Rect& band : Screen.bands) {
+        SDL_UnionRect(&all, &band, &all);
+    }
+    Screen.bands.assign(1, all);
+}
+
+// The columns of a game row to draw anew: all of them after a new surface or new colours,
+// else those that differ from the row shown, which is brought up to date.
+ColumnSpan RowChange(const unsigned char* row, int y) {
+    unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
+    ColumnSpan span{0, SCREEN_WIDTH};
+    if (!Screen.everything) {
+        if (std::memcmp(row, shown, SCREEN_WIDTH) == 0) {
+            return ColumnSpan{};
+        }
+        span = ChangedColumns(row, shown, SCREEN_WIDTH);
+    }
+    std::memcpy(shown + span.first, row + span.first, std::size_t(span.end - span.first));
+    return span;
 }
 
 } // namespace
@@ -188,29 +212,34 @@ void SurfaceScreenFrame(const EmulatedFrame& frame) {
     }
     int changedRows = 0;
     int bandStart = -1;
+    ColumnSpan bandColumns;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const unsigned char* row = frame.indices + std::ptrdiff_t(y) * frame.pitch;
-        unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
-        bool changed = Screen.everything || std::memcmp(row, shown, SCREEN_WIDTH) != 0;
-        if (changed) {
-            std::memcpy(shown, row, SCREEN_WIDTH);
-            DrawRow(row, y);
+        ColumnSpan span = RowChange(row, y);
+        if (span.first < span.end) {
+            DrawRow(row, y, span);
             changedRows += 1;
-            bandStart = bandStart < 0 ? y : bandStart;
+            if (bandStart < 0) {
+                bandStart = y;
+                bandColumns = span;
+            }
+            bandColumns.first = std::min(bandColumns.first, span.first);
+            bandColumns.end = std::max(bandColumns.end, span.end);
         } else if (bandStart >= 0) {
-            AddBand(bandStart, y);
+            AddBand(bandStart, y, bandColumns);
             bandStart = -1;
         }
     }
     if (bandStart >= 0) {
-        AddBand(bandStart, SCREEN_HEIGHT);
+        AddBand(bandStart, SCREEN_HEIGHT, bandColumns);
     }
     if (SDL_MUSTLOCK(Screen.surface)) {
         SDL_UnlockSurface(Screen.surface);
     }
-    if (Screen.everything || changedRows > MOST_ROWS ||
-        static_cast<int>(Screen.bands.size()) > MAX_BANDS) {
+    if (Screen.everything) {
         Screen.wholeWindow = true;
+    } else if (static_cast<int>(Screen.bands.size()) > MAX_BANDS) {
+        JoinBands();
     }
     Screen.everything = false;
     Screen.pending = Screen.pending || changedRows > 0 || Screen.wholeWindow;

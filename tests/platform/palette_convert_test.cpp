@@ -1,7 +1,8 @@
 // The one palette conversion: the table's layouts give the bytes each picture wants, and the
 // wide path (eight indices at a time) gives the same pixels as one at a time, at every width
-// and pitch.
+// and pitch, scaled or not.
 #include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -100,6 +101,70 @@ TEST(PaletteConvertTest, ChangedRowsAreConvertedAndNamedAlone) {
     EXPECT_EQ(all.first, 0);
     EXPECT_EQ(all.end, height);
     EXPECT_EQ(pixels[std::size_t(4 * width)], table[5]);
+}
+
+// Every span of columns of a row, scaled to areas whole and not whole, larger and smaller: each
+// window pixel of the span shows the column whose block it lies in, and no pixel outside the
+// span is written.
+TEST(PaletteConvertTest, ScaledColumnsFillTheirBlocksAndNothingElse) {
+    std::uint32_t table[256];
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        table[i] = 0xFF000000u | i * 0x010307u;
+    }
+    const int count = 41;
+    unsigned char indices[count];
+    for (int x = 0; x < count; ++x) {
+        // Runs of one index across groups of eight, and noise.
+        indices[x] = static_cast<unsigned char>(x < 26 ? 4 + x / 13 : x * 53);
+    }
+    const std::uint32_t untouched = 0xDEADBEEFu;
+    for (int size : {41, 82, 92, 123, 189, 200, 25, 3}) {
+        std::vector<int> columnStart(count + 1);
+        for (int x = 0; x <= count; ++x) {
+            columnStart[std::size_t(x)] = BlockStart(2, size, count, x);
+        }
+        for (int first = 0; first <= count; ++first) {
+            for (int end = first; end <= count; ++end) {
+                std::vector<std::uint32_t> row(std::size_t(size) + 4, untouched);
+                ConvertScaledColumns(indices, table, columnStart.data(), first, end, row.data());
+                for (int x = 0; x < count; ++x) {
+                    for (int at = columnStart[std::size_t(x)]; at < columnStart[std::size_t(x) + 1];
+                         ++at) {
+                        std::uint32_t want = x >= first && x < end ? table[indices[x]] : untouched;
+                        ASSERT_EQ(row[std::size_t(at)], want)
+                            << "size " << size << ", columns " << first << "-" << end << " at "
+                            << at;
+                    }
+                }
+                for (int at : {0, 1, size + 2, size + 3}) {
+                    ASSERT_EQ(row[std::size_t(at)], untouched) << "size " << size << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST(PaletteConvertTest, ChangedColumnsSpanTheFirstToTheLastDifference) {
+    struct Case {
+        int width;
+        std::vector<int> changed;
+        int first, end;
+    };
+    const Case cases[] = {
+        {640, {}, 0, 0},         {640, {0}, 0, 1},     {640, {639}, 639, 640}, {640, {7, 8}, 7, 9},
+        {640, {3, 600}, 3, 601}, {37, {36}, 36, 37},   {37, {0, 36}, 0, 37},   {37, {29}, 29, 30},
+        {5, {2}, 2, 3},          {16, {8, 15}, 8, 16},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> shown(std::size_t(c.width), 7);
+        std::vector<unsigned char> row = shown;
+        for (int x : c.changed) {
+            row[std::size_t(x)] = 8;
+        }
+        ColumnSpan span = ChangedColumns(row.data(), shown.data(), c.width);
+        EXPECT_EQ(span.first, c.first) << "width " << c.width << ", " << c.changed.size();
+        EXPECT_EQ(span.end, c.end) << "width " << c.width << ", " << c.changed.size();
+    }
 }
 
 } // namespace
