@@ -1,5 +1,6 @@
 #include "platform/palette_convert.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -168,23 +169,32 @@ void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* tab
     }
 }
 
-ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int width) {
-    int first = 0;
+// Eight columns are compared at a time, the first and last that differ in a group found from
+// the bits that differ (the first column the lowest byte, on these little-endian targets).
+ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int from,
+                          int width) {
+    static_assert(std::endian::native == std::endian::little);
+    int first = from;
     while (first + 8 <= width && Eight(row + first) == Eight(shown + first)) {
         first += 8;
+    }
+    if (first + 8 <= width) {
+        first += std::countr_zero(Eight(row + first) ^ Eight(shown + first)) / 8;
     }
     while (first < width && row[first] == shown[first]) {
         ++first;
     }
-    if (first == width) {
-        return ColumnSpan{};
+    if (first >= width) {
+        return ColumnSpan{width, width};
     }
-    int end = width;
-    while (end - 8 >= first && Eight(row + end - 8) == Eight(shown + end - 8)) {
-        end -= 8;
+    int end = first + 1;
+    int x = end;
+    for (; x + 8 <= width && x - end < CHANGE_GAP; x += 8) {
+        std::uint64_t differ = Eight(row + x) ^ Eight(shown + x);
+        end = differ != 0 ? x + 8 - std::countl_zero(differ) / 8 : end;
     }
-    while (row[end - 1] == shown[end - 1]) {
-        --end;
+    for (; x < width && x - end < CHANGE_GAP; ++x) {
+        end = row[x] != shown[x] ? x + 1 : end;
     }
     return ColumnSpan{first, end};
 }

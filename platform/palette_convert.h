@@ -39,13 +39,17 @@ void ConvertIndexedFrame(const unsigned char* indices, int indexPitch, const std
 void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* table,
                           const int* columnStart, int first, int end, std::uint32_t* to);
 
-// The columns of a row that differ from the row shown: first to end (not included), empty
-// (first == end) when none does.
+// Columns of a row that differ from the row shown, from column `from` on: first to end (not
+// included), where end is followed by at least CHANGE_GAP columns that do not differ or by
+// none that does, so that a row changed at its two ends gives two short spans. Empty
+// (first == end) when no column from `from` on differs.
 struct ColumnSpan {
     int first = 0;
     int end = 0;
 };
-ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int width);
+constexpr int CHANGE_GAP = 32;
+ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int from,
+                          int width);
 
 // The rows of a frame that changed: first to end (not included), empty when first == end.
 struct RowBand {

@@ -151,19 +151,28 @@ void JoinBands() {
     Screen.bands.assign(1, all);
 }
 
-// The columns of a game row to draw anew: all of them after a new surface or new colours,
-// else those that differ from the row shown, which is brought up to date.
-ColumnSpan RowChange(const unsigned char* row, int y) {
+// Draws the columns of a game row that differ from the row shown (all of them after a new
+// surface or new colours), brings the row shown up to date, and gives the columns from the
+// first drawn to the last.
+ColumnSpan DrawChangedRow(const unsigned char* row, int y) {
     unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
-    ColumnSpan span{0, SCREEN_WIDTH};
-    if (!Screen.everything) {
-        if (std::memcmp(row, shown, SCREEN_WIDTH) == 0) {
-            return ColumnSpan{};
-        }
-        span = ChangedColumns(row, shown, SCREEN_WIDTH);
+    if (Screen.everything) {
+        std::memcpy(shown, row, SCREEN_WIDTH);
+        DrawRow(row, y, ColumnSpan{0, SCREEN_WIDTH});
+        return ColumnSpan{0, SCREEN_WIDTH};
     }
-    std::memcpy(shown + span.first, row + span.first, std::size_t(span.end - span.first));
-    return span;
+    if (std::memcmp(row, shown, SCREEN_WIDTH) == 0) {
+        return ColumnSpan{};
+    }
+    ColumnSpan drawn{SCREEN_WIDTH, 0};
+    for (ColumnSpan span = ChangedColumns(row, shown, 0, SCREEN_WIDTH); span.first < span.end;
+         span = ChangedColumns(row, shown, span.end, SCREEN_WIDTH)) {
+        std::memcpy(shown + span.first, row + span.first, std::size_t(span.end - span.first));
+        DrawRow(row, y, span);
+        drawn.first = std::min(drawn.first, span.first);
+        drawn.end = span.end;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -215,9 +224,8 @@ void SurfaceScreenFrame(const EmulatedFrame& frame) {
     ColumnSpan bandColumns;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const unsigned char* row = frame.indices + std::ptrdiff_t(y) * frame.pitch;
-        ColumnSpan span = RowChange(row, y);
+        ColumnSpan span = DrawChangedRow(row, y);
         if (span.first < span.end) {
-            DrawRow(row, y, span);
             changedRows += 1;
             if (bandStart < 0) {
                 bandStart = y;

@@ -144,16 +144,29 @@ TEST(PaletteConvertTest, ScaledColumnsFillTheirBlocksAndNothingElse) {
     }
 }
 
-TEST(PaletteConvertTest, ChangedColumnsSpanTheFirstToTheLastDifference) {
+// The spans of a row, each from a changed column to a changed column, cover every change and
+// are split only by CHANGE_GAP or more unchanged columns.
+TEST(PaletteConvertTest, ChangedColumnsSpanTheChangesSplitByLongGaps) {
     struct Case {
         int width;
         std::vector<int> changed;
-        int first, end;
+        std::vector<std::pair<int, int>> spans;
     };
+    const int gap = CHANGE_GAP;
     const Case cases[] = {
-        {640, {}, 0, 0},         {640, {0}, 0, 1},     {640, {639}, 639, 640}, {640, {7, 8}, 7, 9},
-        {640, {3, 600}, 3, 601}, {37, {36}, 36, 37},   {37, {0, 36}, 0, 37},   {37, {29}, 29, 30},
-        {5, {2}, 2, 3},          {16, {8, 15}, 8, 16},
+        {640, {}, {}},
+        {640, {0}, {{0, 1}}},
+        {640, {639}, {{639, 640}}},
+        {640, {7, 8}, {{7, 9}}},
+        {640, {3, 600}, {{3, 4}, {600, 601}}},
+        {640, {3, 4 + gap - 1}, {{3, 4 + gap}}},
+        {640, {3, 4 + gap + 8}, {{3, 4}, {4 + gap + 8, 4 + gap + 9}}},
+        {640, {0, 100, 101, 300, 639}, {{0, 1}, {100, 102}, {300, 301}, {639, 640}}},
+        {37, {36}, {{36, 37}}},
+        {37, {0, 36}, {{0, 1}, {36, 37}}},
+        {37, {29, 31}, {{29, 32}}},
+        {5, {2}, {{2, 3}}},
+        {16, {8, 15}, {{8, 16}}},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> shown(std::size_t(c.width), 7);
@@ -161,9 +174,14 @@ TEST(PaletteConvertTest, ChangedColumnsSpanTheFirstToTheLastDifference) {
         for (int x : c.changed) {
             row[std::size_t(x)] = 8;
         }
-        ColumnSpan span = ChangedColumns(row.data(), shown.data(), c.width);
-        EXPECT_EQ(span.first, c.first) << "width " << c.width << ", " << c.changed.size();
-        EXPECT_EQ(span.end, c.end) << "width " << c.width << ", " << c.changed.size();
+        std::vector<std::pair<int, int>> spans;
+        for (ColumnSpan span = ChangedColumns(row.data(), shown.data(), 0, c.width);
+             span.first < span.end && spans.size() < 10;
+             span = ChangedColumns(row.data(), shown.data(), span.end, c.width)) {
+            spans.emplace_back(span.first, span.end);
+        }
+        EXPECT_EQ(spans, c.spans) << "width " << c.width << ", first change "
+                                  << (c.changed.empty() ? -1 : c.changed[0]);
     }
 }
 
