@@ -30,6 +30,8 @@ struct SurfaceScreen {
     // The first window column and row of each game column and row, and one past the last.
     std::vector<int> columnStart = std::vector<int>(SCREEN_WIDTH + 1);
     std::vector<int> rowStart = std::vector<int>(SCREEN_HEIGHT + 1);
+    // A scaled game row converted, to be copied into its block of window rows.
+    std::vector<std::uint32_t> row;
     // The indices the surface shows, to find the rows that change.
     std::vector<unsigned char> shown = std::vector<unsigned char>(SCREEN_WIDTH * SCREEN_HEIGHT);
     // Whether every row must be drawn and sent: a new surface, new colours, an exposed window.
@@ -91,6 +93,7 @@ bool TakeSurface() {
     Screen.width = surface->w;
     Screen.height = surface->h;
     Screen.place = PlacePicture(surface->w, surface->h);
+    Screen.row.resize(std::size_t(surface->w));
     MapBlocks();
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Screen.everything = true;
@@ -98,8 +101,9 @@ bool TakeSurface() {
     return true;
 }
 
-// The changed columns of one game row into its block of window rows: converted once into
-// the first, copied to the others.
+// The changed columns of one game row into its block of window rows. A scaled row is
+// converted into a row of this program's own and copied into each window row, which measures
+// cheaper than converting straight into the surface shared with the X server.
 void DrawRow(const unsigned char* indices, int y, ColumnSpan span) {
     auto* base = static_cast<unsigned char*>(Screen.surface->pixels);
     int pitch = Screen.surface->pitch;
@@ -108,19 +112,20 @@ void DrawRow(const unsigned char* indices, int y, ColumnSpan span) {
     if (top == bottom) {
         return;
     }
-    auto* first = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch);
     int left = Screen.columnStart[std::size_t(span.first)];
     int right = Screen.columnStart[std::size_t(span.end)];
     if (Screen.place.width == SCREEN_WIDTH) {
-        ConvertIndexedFrame(indices + span.first, SCREEN_WIDTH, Screen.pixels.data(), first + left,
+        auto* to = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch);
+        ConvertIndexedFrame(indices + span.first, SCREEN_WIDTH, Screen.pixels.data(), to + left,
                             pitch, span.end - span.first, 1);
-    } else {
-        ConvertScaledColumns(indices, Screen.pixels.data(), Screen.columnStart.data(), span.first,
-                             span.end, first);
+        return;
     }
+    std::uint32_t* converted = Screen.row.data();
+    ConvertScaledColumns(indices, Screen.pixels.data(), Screen.columnStart.data(), span.first,
+                         span.end, converted);
     std::size_t bytes = std::size_t(right - left) * 4;
-    for (int row = top + 1; row < bottom; ++row) {
-        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(left) * 4, first + left,
+    for (int row = top; row < bottom; ++row) {
+        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(left) * 4, converted + left,
                     bytes);
     }
 }
