@@ -87,6 +87,24 @@ void Fill(std::uint32_t* to, int a, int b, std::uint32_t pixel) {
     }
 }
 
+// A bit for each of sixteen columns that differ, the first column the lowest bit.
+unsigned Differ16(const unsigned char* row, const unsigned char* shown) {
+#if defined(__SSE2__)
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown)));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+#elif defined(__wasm_simd128__)
+    v128_t same = wasm_i8x16_eq(wasm_v128_load(row), wasm_v128_load(shown));
+    return ~static_cast<unsigned>(wasm_i8x16_bitmask(same)) & 0xFFFFu;
+#else
+    unsigned differ = 0;
+    for (int i = 0; i < 16; ++i) {
+        differ |= unsigned(row[i] != shown[i]) << i;
+    }
+    return differ;
+#endif
+}
+
 std::uint64_t Eight(const unsigned char* from) {
     std::uint64_t i;
     std::memcpy(&i, from, 8);
@@ -169,17 +187,17 @@ void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* tab
     }
 }
 
-// Eight columns are compared at a time, the first and last that differ in a group found from
-// the bits that differ (the first column the lowest byte, on these little-endian targets).
+// Sixteen columns are compared at a time, the first and last that differ found from the bits
+// of those that do.
 ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int from,
                           int width) {
-    static_assert(std::endian::native == std::endian::little);
     int first = from;
-    while (first + 8 <= width && Eight(row + first) == Eight(shown + first)) {
-        first += 8;
+    unsigned differ = 0;
+    while (first + 16 <= width && (differ = Differ16(row + first, shown + first)) == 0) {
+        first += 16;
     }
-    if (first + 8 <= width) {
-        first += std::countr_zero(Eight(row + first) ^ Eight(shown + first)) / 8;
+    if (differ != 0) {
+        first += std::countr_zero(differ);
     }
     while (first < width && row[first] == shown[first]) {
         ++first;
@@ -189,9 +207,9 @@ ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, 
     }
     int end = first + 1;
     int x = end;
-    for (; x + 8 <= width && x - end < CHANGE_GAP; x += 8) {
-        std::uint64_t differ = Eight(row + x) ^ Eight(shown + x);
-        end = differ != 0 ? x + 8 - std::countl_zero(differ) / 8 : end;
+    for (; x + 16 <= width && x - end < CHANGE_GAP; x += 16) {
+        differ = Differ16(row + x, shown + x);
+        end = differ != 0 ? x + 32 - std::countl_zero(differ) : end;
     }
     for (; x < width && x - end < CHANGE_GAP; ++x) {
         end = row[x] != shown[x] ? x + 1 : end;
