@@ -1,5 +1,6 @@
 #include "platform/palette_convert.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -68,6 +69,48 @@ void ConvertRow(const unsigned char* from, const std::uint32_t* table, unsigned 
     }
 }
 
+// Pixels a to b (not included) of `to` in one colour: four at a time, the last four ending at
+// b, which may cover pixels already written with the same colour.
+void Fill(std::uint32_t* to, int a, int b, std::uint32_t pixel) {
+#if defined(HAS_FOUR_PIXELS)
+    if (b - a >= 4) {
+        FourPixels same = Same(pixel);
+        for (; a + 4 < b; a += 4) {
+            Store(reinterpret_cast<unsigned char*>(to + a), same);
+        }
+        Store(reinterpret_cast<unsigned char*>(to + b - 4), same);
+        return;
+    }
+#endif
+    for (; a < b; ++a) {
+        to[a] = pixel;
+    }
+}
+
+// A bit for each of sixteen columns that differ, the first column the lowest bit.
+unsigned Differ16(const unsigned char* row, const unsigned char* shown) {
+#if defined(__SSE2__)
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown)));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+#elif defined(__wasm_simd128__)
+    v128_t same = wasm_i8x16_eq(wasm_v128_load(row), wasm_v128_load(shown));
+    return ~static_cast<unsigned>(wasm_i8x16_bitmask(same)) & 0xFFFFu;
+#else
+    unsigned differ = 0;
+    for (int i = 0; i < 16; ++i) {
+        differ |= unsigned(row[i] != shown[i]) << i;
+    }
+    return differ;
+#endif
+}
+
+std::uint64_t Eight(const unsigned char* from) {
+    std::uint64_t i;
+    std::memcpy(&i, from, 8);
+    return i;
+}
+
 } // namespace
 
 void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
@@ -109,4 +152,67 @@ RowBand ConvertChangedRows(const unsigned char* indices, int indexPitch, unsigne
         band = RowBand{0, 0};
     }
     return band;
+}
+
+// Runs of equal indices, eight at a time, are one fill. Another column of at most four pixels
+// is one store of four; what it writes past its own pixels belongs to the columns after it,
+// which are written later, so it is stored only where those four end within the span.
+void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* table,
+                          const int* columnStart, int first, int end, std::uint32_t* to) {
+    [[maybe_unused]] int stop = columnStart[end];
+    int x = first;
+    while (x < end) {
+        std::uint64_t group = x + 8 <= end ? Eight(indices + x) : 0;
+        if (x + 8 <= end && group == (group & 0xFF) * EVERY_BYTE) {
+            int runEnd = x + 8;
+            while (runEnd + 8 <= end && Eight(indices + runEnd) == group) {
+                runEnd += 8;
+            }
+            Fill(to, columnStart[x], columnStart[runEnd], table[group & 0xFF]);
+            x = runEnd;
+            continue;
+        }
+        for (int groupEnd = x + 8 < end ? x + 8 : end; x < groupEnd; ++x) {
+            int a = columnStart[x];
+            int b = columnStart[x + 1];
+            std::uint32_t pixel = table[indices[x]];
+#if defined(HAS_FOUR_PIXELS)
+            if (b - a <= 4 && a + 4 <= stop) {
+                Store(reinterpret_cast<unsigned char*>(to + a), Same(pixel));
+                continue;
+            }
+#endif
+            Fill(to, a, b, pixel);
+        }
+    }
+}
+
+// Sixteen columns are compared at a time, the first and last that differ found from the bits
+// of those that do.
+ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int from,
+                          int width) {
+    int first = from;
+    unsigned differ = 0;
+    while (first + 16 <= width && (differ = Differ16(row + first, shown + first)) == 0) {
+        first += 16;
+    }
+    if (differ != 0) {
+        first += std::countr_zero(differ);
+    }
+    while (first < width && row[first] == shown[first]) {
+        ++first;
+    }
+    if (first >= width) {
+        return ColumnSpan{width, width};
+    }
+    int end = first + 1;
+    int x = end;
+    for (; x + 16 <= width && x - end < CHANGE_GAP; x += 16) {
+        differ = Differ16(row + x, shown + x);
+        end = differ != 0 ? x + 32 - std::countl_zero(differ) : end;
+    }
+    for (; x < width && x - end < CHANGE_GAP; ++x) {
+        end = row[x] != shown[x] ? x + 1 : end;
+    }
+    return ColumnSpan{first, end};
 }

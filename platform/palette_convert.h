@@ -31,6 +31,26 @@ void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
 void ConvertIndexedFrame(const unsigned char* indices, int indexPitch, const std::uint32_t* table,
                          void* pixels, int pixelPitch, int width, int height);
 
+// Converts columns first to end (not included) of a row of indices scaled across, as
+// nearest-neighbour scaling shows them: column x becomes pixels columnStart[x] to
+// columnStart[x + 1] (not included) of `to`, all of its colour, and nothing outside
+// columnStart[first] to columnStart[end] is written. columnStart never falls from one column
+// to the next; a column may cover no pixel (a picture scaled down).
+void ConvertScaledColumns(const unsigned char* indices, const std::uint32_t* table,
+                          const int* columnStart, int first, int end, std::uint32_t* to);
+
+// Columns of a row that differ from the row shown, from column `from` on: first to end (not
+// included), where end is followed by at least CHANGE_GAP columns that do not differ or by
+// none that does, so that a row changed at its two ends gives two short spans. Empty
+// (first == end) when no column from `from` on differs.
+struct ColumnSpan {
+    int first = 0;
+    int end = 0;
+};
+constexpr int CHANGE_GAP = 32;
+ColumnSpan ChangedColumns(const unsigned char* row, const unsigned char* shown, int from,
+                          int width);
+
 // The rows of a frame that changed: first to end (not included), empty when first == end.
 struct RowBand {
     int first = 0;

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_pixel_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,9 @@
 
 namespace {
 
-// Sending the rows that changed costs one call per band; past these, one call for the whole
-// window is cheaper.
+// Sending the rows that changed costs one call per band; past this many, one call for the
+// rectangle around them all is cheaper.
 constexpr int MAX_BANDS = 16;
-constexpr int MOST_ROWS = SCREEN_HEIGHT * 3 / 4;
 // Bands closer than this are sent as one.
 constexpr int BAND_GAP = 4;
 
@@ -30,6 +30,8 @@ struct SurfaceScreen {
     // The first window column and row of each game column and row, and one past the last.
     std::vector<int> columnStart = std::vector<int>(SCREEN_WIDTH + 1);
     std::vector<int> rowStart = std::vector<int>(SCREEN_HEIGHT + 1);
+    // A scaled game row converted, to be copied into its block of window rows.
+    std::vector<std::uint32_t> row;
     // The indices the surface shows, to find the rows that change.
     std::vector<unsigned char> shown = std::vector<unsigned char>(SCREEN_WIDTH * SCREEN_HEIGHT);
     // Whether every row must be drawn and sent: a new surface, new colours, an exposed window.
@@ -91,6 +93,7 @@ bool TakeSurface() {
     Screen.width = surface->w;
     Screen.height = surface->h;
     Screen.place = PlacePicture(surface->w, surface->h);
+    Screen.row.resize(std::size_t(surface->w));
     MapBlocks();
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Screen.everything = true;
@@ -98,8 +101,10 @@ bool TakeSurface() {
     return true;
 }
 
-// One game row into its block of window rows: converted once, copied to the others.
-void DrawRow(const unsigned char* indices, int y) {
+// The changed columns of one game row into its block of window rows. A scaled row is
+// converted into a row of this program's own and copied into each window row, which measures
+// cheaper than converting straight into the surface shared with the X server.
+void DrawRow(const unsigned char* indices, int y, ColumnSpan span) {
     auto* base = static_cast<unsigned char*>(Screen.surface->pixels);
     int pitch = Screen.surface->pitch;
     int top = Screen.rowStart[std::size_t(y)];
@@ -107,39 +112,72 @@ void DrawRow(const unsigned char* indices, int y) {
     if (top == bottom) {
         return;
     }
-    auto* first =
-        reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch) + Screen.place.x;
+    int left = Screen.columnStart[std::size_t(span.first)];
+    int right = Screen.columnStart[std::size_t(span.end)];
     if (Screen.place.width == SCREEN_WIDTH) {
-        ConvertIndexedFrame(indices, SCREEN_WIDTH, Screen.pixels.data(), first, pitch, SCREEN_WIDTH,
-                            1);
-    } else {
-        std::uint32_t* out = first;
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            std::uint32_t pixel = Screen.pixels[indices[x]];
-            int count = Screen.columnStart[std::size_t(x) + 1] - Screen.columnStart[std::size_t(x)];
-            for (int i = 0; i < count; ++i) {
-                *out++ = pixel;
-            }
-        }
+        auto* to = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(top) * pitch);
+        ConvertIndexedFrame(indices + span.first, SCREEN_WIDTH, Screen.pixels.data(), to + left,
+                            pitch, span.end - span.first, 1);
+        return;
     }
-    std::size_t bytes = std::size_t(Screen.place.width) * 4;
-    for (int row = top + 1; row < bottom; ++row) {
-        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(Screen.place.x) * 4, first,
+    std::uint32_t* converted = Screen.row.data();
+    ConvertScaledColumns(indices, Screen.pixels.data(), Screen.columnStart.data(), span.first,
+                         span.end, converted);
+    std::size_t bytes = std::size_t(right - left) * 4;
+    for (int row = top; row < bottom; ++row) {
+        std::memcpy(base + std::ptrdiff_t(row) * pitch + std::ptrdiff_t(left) * 4, converted + left,
                     bytes);
     }
 }
 
-// Game rows firstRow to endRow (not included) changed.
-void AddBand(int firstRow, int endRow) {
+// Game rows firstRow to endRow (not included) changed within the game columns of `span`.
+void AddBand(int firstRow, int endRow, ColumnSpan span) {
     int top = Screen.rowStart[std::size_t(firstRow)];
     int bottom = Screen.rowStart[std::size_t(endRow)];
+    int left = Screen.columnStart[std::size_t(span.first)];
+    int right = Screen.columnStart[std::size_t(span.end)];
     if (!Screen.bands.empty() && firstRow - Screen.bandEnd <= BAND_GAP) {
         SDL_Rect& last = Screen.bands.back();
+        int lastRight = last.x + last.w;
+        last.x = std::min(last.x, left);
+        last.w = std::max(lastRight, right) - last.x;
         last.h = bottom - last.y;
     } else {
-        Screen.bands.push_back({Screen.place.x, top, Screen.place.width, bottom - top});
+        Screen.bands.push_back({left, top, right - left, bottom - top});
     }
     Screen.bandEnd = endRow;
+}
+
+void JoinBands() {
+    SDL_Rect all = Screen.bands.front();
+    for (const SDL_Rect& band : Screen.bands) {
+        SDL_UnionRect(&all, &band, &all);
+    }
+    Screen.bands.assign(1, all);
+}
+
+// Draws the columns of a game row that differ from the row shown (all of them after a new
+// surface or new colours), brings the row shown up to date, and gives the columns from the
+// first drawn to the last.
+ColumnSpan DrawChangedRow(const unsigned char* row, int y) {
+    unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
+    if (Screen.everything) {
+        std::memcpy(shown, row, SCREEN_WIDTH);
+        DrawRow(row, y, ColumnSpan{0, SCREEN_WIDTH});
+        return ColumnSpan{0, SCREEN_WIDTH};
+    }
+    if (std::memcmp(row, shown, SCREEN_WIDTH) == 0) {
+        return ColumnSpan{};
+    }
+    ColumnSpan drawn{SCREEN_WIDTH, 0};
+    for (ColumnSpan span = ChangedColumns(row, shown, 0, SCREEN_WIDTH); span.first < span.end;
+         span = ChangedColumns(row, shown, span.end, SCREEN_WIDTH)) {
+        std::memcpy(shown + span.first, row + span.first, std::size_t(span.end - span.first));
+        DrawRow(row, y, span);
+        drawn.first = std::min(drawn.first, span.first);
+        drawn.end = span.end;
+    }
+    return drawn;
 }
 
 } // namespace
@@ -188,29 +226,33 @@ void SurfaceScreenFrame(const EmulatedFrame& frame) {
     }
     int changedRows = 0;
     int bandStart = -1;
+    ColumnSpan bandColumns;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const unsigned char* row = frame.indices + std::ptrdiff_t(y) * frame.pitch;
-        unsigned char* shown = Screen.shown.data() + std::ptrdiff_t(y) * SCREEN_WIDTH;
-        bool changed = Screen.everything || std::memcmp(row, shown, SCREEN_WIDTH) != 0;
-        if (changed) {
-            std::memcpy(shown, row, SCREEN_WIDTH);
-            DrawRow(row, y);
+        ColumnSpan span = DrawChangedRow(row, y);
+        if (span.first < span.end) {
             changedRows += 1;
-            bandStart = bandStart < 0 ? y : bandStart;
+            if (bandStart < 0) {
+                bandStart = y;
+                bandColumns = span;
+            }
+            bandColumns.first = std::min(bandColumns.first, span.first);
+            bandColumns.end = std::max(bandColumns.end, span.end);
         } else if (bandStart >= 0) {
-            AddBand(bandStart, y);
+            AddBand(bandStart, y, bandColumns);
             bandStart = -1;
         }
     }
     if (bandStart >= 0) {
-        AddBand(bandStart, SCREEN_HEIGHT);
+        AddBand(bandStart, SCREEN_HEIGHT, bandColumns);
     }
     if (SDL_MUSTLOCK(Screen.surface)) {
         SDL_UnlockSurface(Screen.surface);
     }
-    if (Screen.everything || changedRows > MOST_ROWS ||
-        static_cast<int>(Screen.bands.size()) > MAX_BANDS) {
+    if (Screen.everything) {
         Screen.wholeWindow = true;
+    } else if (static_cast<int>(Screen.bands.size()) > MAX_BANDS) {
+        JoinBands();
     }
     Screen.everything = false;
     Screen.pending = Screen.pending || changedRows > 0 || Screen.wholeWindow;

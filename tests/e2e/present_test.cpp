@@ -1,6 +1,7 @@
-// Both present paths of the real program on screens of the game's size and of twice it: the
-// screen shows the headless frame of the same moment, each game pixel a block of window
-// pixels, with black bars where the shapes differ.
+// Both present paths of the real program on screens of the game's size and of twice it, and the
+// surface path at 2.25 times it: the screen shows the headless frame of the same moment, each
+// game pixel a block of window pixels, with black bars where the shapes differ.
+#include "platform/screen_place.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/golden/golden.h"
 
@@ -20,15 +21,11 @@ namespace {
 struct PresentCase {
     const char* path;
     int width, height;
-    // Where the 640 x 480 picture lies: its top-left corner and its scale.
-    int x, y, scale;
 };
 
 const PresentCase PresentCases[] = {
-    {"surface", 640, 480, 0, 0, 1},
-    {"renderer", 640, 480, 0, 0, 1},
-    {"surface", 1280, 1024, 0, 32, 2},
-    {"renderer", 1280, 1024, 0, 32, 2},
+    {"surface", 640, 480},    {"renderer", 640, 480},  {"surface", 1280, 1024},
+    {"renderer", 1280, 1024}, {"surface", 1920, 1080},
 };
 
 void PrintTo(const PresentCase& c, std::ostream* out) {
@@ -41,12 +38,15 @@ class PresentPaths : public ::testing::TestWithParam<PresentCase> {};
 // the ground strips nothing depends on the frame number until the first enemy enters) and
 // the bars beside the picture.
 int Differences(const Screenshot& shot, const HeadlessFrame& frame, const PresentCase& c) {
+    ScreenPlace place = PlacePicture(c.width, c.height);
     int differences = 0;
     for (int sy = 0; sy < c.height; ++sy) {
         for (int sx = 0; sx < c.width; ++sx) {
-            int x = (sx - c.x) / c.scale;
-            int y = (sy - c.y) / c.scale;
-            bool picture = sx >= c.x && sy >= c.y && x < 640 && y < 480;
+            int x = sx;
+            int y = sy;
+            PointOnScreen(place, &x, &y);
+            bool picture = sx >= place.x && sy >= place.y && sx < place.x + place.width &&
+                           sy < place.y + place.height;
             if (picture && y >= 364) {
                 continue;
             }
@@ -89,8 +89,10 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
     });
     ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
     Sleep(0.3);
-    Xdotool("mousemove " + std::to_string(c.x + 320 * c.scale) + " " +
-            std::to_string(c.y + 240 * c.scale));
+    int pointerX = 0;
+    int pointerY = 0;
+    PointInArea(PlacePicture(c.width, c.height), 320, 240, &pointerX, &pointerY);
+    Xdotool("mousemove " + std::to_string(pointerX) + " " + std::to_string(pointerY));
     // A loaded machine may take a while to show the frame with the moved pointer: the
     // screenshot is taken again until it shows the headless frame, for up to 20 s.
     std::string name = "present-" + path + "-" + std::to_string(c.width);

@@ -1,7 +1,8 @@
 // The one palette conversion: the table's layouts give the bytes each picture wants, and the
 // wide path (eight indices at a time) gives the same pixels as one at a time, at every width
-// and pitch.
+// and pitch, scaled or not.
 #include "platform/palette_convert.h"
+#include "platform/screen_place.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -100,6 +101,88 @@ TEST(PaletteConvertTest, ChangedRowsAreConvertedAndNamedAlone) {
     EXPECT_EQ(all.first, 0);
     EXPECT_EQ(all.end, height);
     EXPECT_EQ(pixels[std::size_t(4 * width)], table[5]);
+}
+
+// Every span of columns of a row, scaled to areas whole and not whole, larger and smaller: each
+// window pixel of the span shows the column whose block it lies in, and no pixel outside the
+// span is written.
+TEST(PaletteConvertTest, ScaledColumnsFillTheirBlocksAndNothingElse) {
+    std::uint32_t table[256];
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        table[i] = 0xFF000000u | i * 0x010307u;
+    }
+    const int count = 41;
+    unsigned char indices[count];
+    for (int x = 0; x < count; ++x) {
+        // Runs of one index across groups of eight, and noise.
+        indices[x] = static_cast<unsigned char>(x < 26 ? 4 + x / 13 : x * 53);
+    }
+    const std::uint32_t untouched = 0xDEADBEEFu;
+    for (int size : {41, 82, 92, 123, 189, 200, 25, 3}) {
+        std::vector<int> columnStart(count + 1);
+        for (int x = 0; x <= count; ++x) {
+            columnStart[std::size_t(x)] = BlockStart(2, size, count, x);
+        }
+        for (int first = 0; first <= count; ++first) {
+            for (int end = first; end <= count; ++end) {
+                std::vector<std::uint32_t> row(std::size_t(size) + 4, untouched);
+                ConvertScaledColumns(indices, table, columnStart.data(), first, end, row.data());
+                for (int x = 0; x < count; ++x) {
+                    for (int at = columnStart[std::size_t(x)]; at < columnStart[std::size_t(x) + 1];
+                         ++at) {
+                        std::uint32_t want = x >= first && x < end ? table[indices[x]] : untouched;
+                        ASSERT_EQ(row[std::size_t(at)], want)
+                            << "size " << size << ", columns " << first << "-" << end << " at "
+                            << at;
+                    }
+                }
+                for (int at : {0, 1, size + 2, size + 3}) {
+                    ASSERT_EQ(row[std::size_t(at)], untouched) << "size " << size << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+// The spans of a row, each from a changed column to a changed column, cover every change and
+// are split only by CHANGE_GAP or more unchanged columns.
+TEST(PaletteConvertTest, ChangedColumnsSpanTheChangesSplitByLongGaps) {
+    struct Case {
+        int width;
+        std::vector<int> changed;
+        std::vector<std::pair<int, int>> spans;
+    };
+    const int gap = CHANGE_GAP;
+    const Case cases[] = {
+        {640, {}, {}},
+        {640, {0}, {{0, 1}}},
+        {640, {639}, {{639, 640}}},
+        {640, {7, 8}, {{7, 9}}},
+        {640, {3, 600}, {{3, 4}, {600, 601}}},
+        {640, {3, 4 + gap - 1}, {{3, 4 + gap}}},
+        {640, {3, 4 + gap + 8}, {{3, 4}, {4 + gap + 8, 4 + gap + 9}}},
+        {640, {0, 100, 101, 300, 639}, {{0, 1}, {100, 102}, {300, 301}, {639, 640}}},
+        {37, {36}, {{36, 37}}},
+        {37, {0, 36}, {{0, 1}, {36, 37}}},
+        {37, {29, 31}, {{29, 32}}},
+        {5, {2}, {{2, 3}}},
+        {16, {8, 15}, {{8, 16}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> shown(std::size_t(c.width), 7);
+        std::vector<unsigned char> row = shown;
+        for (int x : c.changed) {
+            row[std::size_t(x)] = 8;
+        }
+        std::vector<std::pair<int, int>> spans;
+        for (ColumnSpan span = ChangedColumns(row.data(), shown.data(), 0, c.width);
+             span.first < span.end && spans.size() < 10;
+             span = ChangedColumns(row.data(), shown.data(), span.end, c.width)) {
+            spans.emplace_back(span.first, span.end);
+        }
+        EXPECT_EQ(spans, c.spans) << "width " << c.width << ", first change "
+                                  << (c.changed.empty() ? -1 : c.changed[0]);
+    }
 }
 
 } // namespace
