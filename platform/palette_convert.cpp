@@ -111,6 +111,31 @@ std::uint64_t Eight(const unsigned char* from) {
     return i;
 }
 
+// Not memcmp: the C libraries of the browser build and of Wine compare a byte or a word at a
+// time, where this compares sixteen bytes (eight without vector instructions).
+bool SameRow(const unsigned char* row, const unsigned char* shown, int width) {
+    int x = 0;
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+    for (; x + 16 <= width; x += 16) {
+        if (Differ16(row + x, shown + x) != 0) {
+            return false;
+        }
+    }
+#else
+    for (; x + 8 <= width; x += 8) {
+        if (Eight(row + x) != Eight(shown + x)) {
+            return false;
+        }
+    }
+#endif
+    for (; x < width; ++x) {
+        if (row[x] != shown[x]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void RebuildPixelTable(const unsigned char* palette, const PixelLayout& layout,
@@ -140,7 +165,7 @@ RowBand ConvertChangedRows(const unsigned char* indices, int indexPitch, unsigne
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = indices + std::ptrdiff_t(y) * indexPitch;
         unsigned char* kept = shown + std::ptrdiff_t(y) * width;
-        if (!all && std::memcmp(row, kept, std::size_t(width)) == 0) {
+        if (!all && SameRow(row, kept, width)) {
             continue;
         }
         std::memcpy(kept, row, std::size_t(width));

@@ -64,9 +64,10 @@ TEST(PaletteConvertTest, ChangedRowsAreConvertedAndNamedAlone) {
     for (std::uint32_t i = 0; i < 256; ++i) {
         table[i] = 0xFF000000u | i;
     }
-    const int width = 16;
+    // Wider than the sixteen columns compared at a time, so that the last ones are compared alone.
+    const int width = 21;
     const int height = 10;
-    const int pitch = 20;
+    const int pitch = 24;
     std::vector<unsigned char> indices(std::size_t(pitch) * height, 5);
     std::vector<unsigned char> shown(std::size_t(width) * height, 0);
     std::vector<std::uint32_t> pixels(std::size_t(width) * height, 0);
@@ -82,15 +83,15 @@ TEST(PaletteConvertTest, ChangedRowsAreConvertedAndNamedAlone) {
     RowBand none = convert(false);
     EXPECT_EQ(none.first, none.end);
 
-    indices[std::size_t(3 * pitch + 15)] = 9;
+    indices[std::size_t(3 * pitch + 20)] = 9;
     indices[std::size_t(6 * pitch)] = 9;
     // Past the row's width, within the pitch: not part of the picture.
-    indices[std::size_t(8 * pitch + 17)] = 9;
+    indices[std::size_t(8 * pitch + 22)] = 9;
     pixels.assign(pixels.size(), 0);
     RowBand some = convert(false);
     EXPECT_EQ(some.first, 3);
     EXPECT_EQ(some.end, 7);
-    EXPECT_EQ(pixels[std::size_t(3 * width + 15)], table[9]);
+    EXPECT_EQ(pixels[std::size_t(3 * width + 20)], table[9]);
     EXPECT_EQ(pixels[std::size_t(6 * width)], table[9]);
     // Rows 4 and 5 did not change and were not written.
     EXPECT_EQ(pixels[std::size_t(4 * width)], 0u);
