@@ -106,6 +106,16 @@ async function leftAlone(tools, name) {
   await screenshot(tools, name + '-start');
 }
 
+// Of the two programs the page fetched the script and the wasm of the one named, and nothing
+// of the other.
+async function programFetched(tools, program, name) {
+  const fetched = await tools.evaluate(`performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name).pathname.split('/').pop())
+    .filter((n) => /^tevrolin(-plain)?\\.(js|wasm)$/.test(n)).sort()`);
+  await check(JSON.stringify(fetched) === JSON.stringify([program + '.js', program + '.wasm']),
+    `${name}the page fetches ${program} and not the other program (${fetched.join(', ')})`);
+}
+
 // The first frames, before any input, were kept by the page: they are the headless backend's.
 async function firstFramesChecks(tools, name) {
   for (let i = 0; i < reference.first.length; ++i) {
@@ -124,6 +134,7 @@ async function desktop(tools) {
   await tools.send('Page.navigate', { url: url + '?keep=' + reference.first.length });
   frameOf = async () => ` [frame ${await tools.evaluate('window.tevrolinGame.frames')}]`;
   await leftAlone(tools, 'desktop');
+  await programFetched(tools, 'tevrolin', '');
   const help = await tools.evaluate(`(() => { const k = document.getElementById('help-keys');
     return k.getBoundingClientRect().height > 0 ? k.textContent : ''; })()`);
   await check(/W A S D/.test(help) && /Click/.test(help) && /Esc/.test(help),
@@ -632,11 +643,7 @@ async function withoutSimd(tools) {
     await waitFor('the first frame and the start screen', () => tools.evaluate(
       'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1 && ' +
       '!document.getElementById("start").hidden'));
-    const fetched = await tools.evaluate(`performance.getEntriesByType('resource')
-      .map((e) => new URL(e.name).pathname.split('/').pop())
-      .filter((n) => /^tevrolin(-plain)?\.(js|wasm)$/.test(n)).sort()`);
-    await check(JSON.stringify(fetched) === '["tevrolin-plain.js","tevrolin-plain.wasm"]',
-      `without SIMD: the page fetches the plain program only (${fetched.join(', ')})`);
+    await programFetched(tools, 'tevrolin-plain', 'without SIMD: ');
     const box = await canvasBox(tools);
     await mouse(tools, box, 'mousePressed', 10, 10);
     await mouse(tools, box, 'mouseReleased', 10, 10);
