@@ -22,10 +22,14 @@ endif()
 # calls tell a resource number (MAKEINTRESOURCEA) from a name by that rule.
 add_link_options(-sGLOBAL_BASE=65536)
 
-# Copies and fills of memory as the single instructions every browser that runs the page
-# has, not loops or calls out to JavaScript for each row.
-add_compile_options(-mbulk-memory)
-add_link_options(-mbulk-memory)
+# Copies and fills of memory as single instructions, not loops or calls out to JavaScript for
+# each row. TEVROLIN_WEB_PLAIN builds the page's second program, tevrolin-plain, for browsers
+# without these instructions or WebAssembly SIMD: the page picks the one its browser runs.
+option(TEVROLIN_WEB_PLAIN "Build the page's program without bulk memory and SIMD instructions" OFF)
+if(NOT TEVROLIN_WEB_PLAIN)
+    add_compile_options(-mbulk-memory)
+    add_link_options(-mbulk-memory)
+endif()
 
 if(TEVROLIN_NODE_SUITE)
     # The tests under node read the machine's own files; the module is compiled at once,

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101ull;
-
 // Four pixels in one vector register, where the target has them: SSE2, or WebAssembly's SIMD.
 #if defined(__SSE2__)
 #define HAS_FOUR_PIXELS 1
@@ -41,6 +39,10 @@ inline FourPixels Look(const std::uint32_t* table, const unsigned char* from) {
 inline void Store(unsigned char* to, FourPixels pixels) {
     wasm_v128_store(to, pixels);
 }
+#endif
+
+#if defined(HAS_FOUR_PIXELS)
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101ull;
 #endif
 
 // Eight indices are read in one load. A game frame is mostly wide spans of one colour (the

@@ -14,11 +14,24 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+// The page registers this worker as service-worker.js?program=NAME, NAME the program its
+// browser runs (tevrolin with WebAssembly SIMD, tevrolin-plain without): the other program's
+// script and wasm are not kept. Any other NAME, or none, keeps both.
+const PROGRAMS = ['tevrolin', 'tevrolin-plain'];
+const PROGRAM = new URL(self.location.href).searchParams.get('program');
+function usedHere(name) {
+  const file = /^(tevrolin(?:-plain)?)\.(?:js|wasm)$/.exec(name);
+  return !file || !PROGRAMS.includes(PROGRAM) || file[1] === PROGRAM;
+}
+
 // Fetches every file past the browser's HTTP cache and keeps it only when its content is the
 // one this version names.
 async function keepFiles() {
   const cache = await caches.open(VERSION);
   for (const [name, hash] of Object.entries(FILES)) {
+    if (!usedHere(name)) {
+      continue;
+    }
     const response = await fetch(new Request(name, { cache: 'no-store' }));
     if (!response.ok) {
       throw new Error(name + ': ' + response.status);

@@ -443,6 +443,10 @@
 
   window.Module = {
     noInitialRun: false,
+    // Both programs read one data file, tevrolin.data.
+    locateFile: function (name, prefix) {
+      return prefix + (/\.data$/.test(name) ? 'tevrolin.data' : name);
+    },
     // When the program was ready to start (compiled, its data in place), for scripts/measure.
     onRuntimeInitialized: function () { game.runtimeReady = performance.now(); },
     onAbort: function () {

@@ -151,6 +151,12 @@ async function run() {
       tools.evaluate('navigator.serviceWorker.controller !== null'));
     const firstVersion = await waitFor('the files kept', () => tools.evaluate(workerVersion));
     check(true, `loaded once online; the service worker keeps the files as ${firstVersion}`);
+    // Of the two programs only the one this browser runs (it has WebAssembly SIMD) is kept.
+    const kept = await tools.evaluate(`caches.open(${JSON.stringify(firstVersion)})
+      .then((c) => c.keys()).then((k) => k.map((r) => new URL(r.url).pathname.split('/').pop())
+        .filter((n) => /^tevrolin(-plain)?\\.(js|wasm)$/.test(n)).sort().join(' '))`);
+    check(kept === 'tevrolin.js tevrolin.wasm',
+      `the service worker keeps this browser's program only (${kept})`);
     const favicon = served.find((r) => r.url.endsWith('/favicon.ico'));
     check(favicon && favicon.status === 200, 'the favicon is there');
     const manifest = await tools.send('Page.getAppManifest');

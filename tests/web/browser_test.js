@@ -5,6 +5,7 @@
 // enemy down, 60 frames a second over 10 seconds, Esc, the end screen with the score and the
 // report, and play again. On a phone held upright and sideways: the pad, taps, the end button,
 // and no pointer lock. A program held back or failing: the start screen comes up without it.
+// A browser without WebAssembly SIMD: the plain program, which plays alike.
 //     node browser_test.js URL REFERENCE.json CHROMIUM
 'use strict';
 
@@ -105,6 +106,27 @@ async function leftAlone(tools, name) {
   await screenshot(tools, name + '-start');
 }
 
+// Of the two programs the page fetched the script and the wasm of the one named, and nothing
+// of the other.
+async function programFetched(tools, program, name) {
+  const fetched = await tools.evaluate(`performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name).pathname.split('/').pop())
+    .filter((n) => /^tevrolin(-plain)?\\.(js|wasm)$/.test(n)).sort()`);
+  await check(JSON.stringify(fetched) === JSON.stringify([program + '.js', program + '.wasm']),
+    `${name}the page fetches ${program} and not the other program (${fetched.join(', ')})`);
+}
+
+// The first frames, before any input, were kept by the page: they are the headless backend's.
+async function firstFramesChecks(tools, name) {
+  for (let i = 0; i < reference.first.length; ++i) {
+    const frame = await tools.evaluate(`(() => { const d = window.tevrolinGame.keptFrames[${i}];
+      let s = ''; for (let k = 0; k < d.length; k += 8192)
+        s += String.fromCharCode.apply(null, d.subarray(k, k + 8192)); return btoa(s); })()`);
+    const n = differingPixels(frame, reference.first[i]);
+    await check(n === 0, `${name}frame ${i} equals the headless frame (${n} pixels differ)`);
+  }
+}
+
 async function desktop(tools) {
   // One CSS pixel per picture pixel, so that an aimed pointer lands on its pixel exactly.
   await tools.send('Emulation.setDeviceMetricsOverride',
@@ -112,6 +134,7 @@ async function desktop(tools) {
   await tools.send('Page.navigate', { url: url + '?keep=' + reference.first.length });
   frameOf = async () => ` [frame ${await tools.evaluate('window.tevrolinGame.frames')}]`;
   await leftAlone(tools, 'desktop');
+  await programFetched(tools, 'tevrolin', '');
   const help = await tools.evaluate(`(() => { const k = document.getElementById('help-keys');
     return k.getBoundingClientRect().height > 0 ? k.textContent : ''; })()`);
   await check(/W A S D/.test(help) && /Click/.test(help) && /Esc/.test(help),
@@ -220,14 +243,7 @@ async function desktop(tools) {
   await check(held, 'after a click the pointer is held by the canvas and hidden over it');
   await screenshot(tools, 'desktop-play');
 
-  // The first frames, before any input, were kept by the page: they are the headless backend's.
-  for (let i = 0; i < reference.first.length; ++i) {
-    const frame = await tools.evaluate(`(() => { const d = window.tevrolinGame.keptFrames[${i}];
-      let s = ''; for (let k = 0; k < d.length; k += 8192)
-        s += String.fromCharCode.apply(null, d.subarray(k, k + 8192)); return btoa(s); })()`);
-    const n = differingPixels(frame, reference.first[i]);
-    await check(n === 0, `frame ${i} equals the headless frame (${n} pixels differ)`);
-  }
+  await firstFramesChecks(tools, '');
 
   // Ten seconds of play left alone: 60 frames a second, counted from the page's presents.
   // A slow stretch, which a loaded machine can cause, is measured once more; a fast one,
@@ -612,6 +628,43 @@ async function programLate(tools) {
   }
 }
 
+// A browser without WebAssembly SIMD or bulk memory, whose validate refuses the page's probe:
+// the page fetches the plain program, not the other, and it draws the same frames and plays.
+async function withoutSimd(tools) {
+  await tools.send('Emulation.setDeviceMetricsOverride',
+    { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+  // Past the service worker, which keeps the other program from the cases before.
+  await tools.send('Network.enable');
+  await tools.send('Network.setBypassServiceWorker', { bypass: true });
+  const { identifier } = await tools.send('Page.addScriptToEvaluateOnNewDocument',
+    { source: 'WebAssembly.validate = function () { return false; };' });
+  try {
+    await tools.send('Page.navigate', { url: url + '?keep=' + reference.first.length });
+    await waitFor('the first frame and the start screen', () => tools.evaluate(
+      'window.tevrolinGame && window.tevrolinGame.keptFrames.length >= 1 && ' +
+      '!document.getElementById("start").hidden'));
+    await programFetched(tools, 'tevrolin-plain', 'without SIMD: ');
+    const box = await canvasBox(tools);
+    await mouse(tools, box, 'mousePressed', 10, 10);
+    await mouse(tools, box, 'mouseReleased', 10, 10);
+    await waitFor('the first frames', () => tools.evaluate(
+      `window.tevrolinGame.keptFrames.length >= ${reference.first.length}`));
+    await firstFramesChecks(tools, 'without SIMD: ');
+    // A frame played after the click: the cross-hair where the pointer went.
+    const [cx, cy] = reference.crossAt;
+    await mouse(tools, box, 'mouseMoved', cx, cy);
+    const crossSeen = await waitFor('the cross-hair', async () => {
+      const n = differingPixels(await readBox(tools, reference.cross), reference.cross.crops[0]);
+      return n === 0 ? 'yes' : null;
+    }, 10000).catch(() => null);
+    await check(crossSeen === 'yes', `without SIMD: the cross-hair shows at (${cx}, ${cy})`);
+    await screenshot(tools, 'without-simd-play');
+  } finally {
+    await tools.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    await tools.send('Network.setBypassServiceWorker', { bypass: false });
+  }
+}
+
 async function run() {
   const browser = startChromium(chromium);
   // Stopped from outside (the script's time limit), the test still takes Chromium with it.
@@ -649,6 +702,9 @@ async function run() {
     }
     if (!only || only === 'program-late') {
       await programLate(tools);
+    }
+    if (!only || only === 'without-simd') {
+      await withoutSimd(tools);
     }
   } finally {
     if (tools) {
