@@ -41,9 +41,7 @@ inline void Store(unsigned char* to, FourPixels pixels) {
 }
 #endif
 
-#if defined(HAS_FOUR_PIXELS)
 constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101ull;
-#endif
 
 // Eight indices are read in one load. A game frame is mostly wide spans of one colour (the
 // sky, the fills), so eight equal indices cost one lookup; other groups cost one lookup per
