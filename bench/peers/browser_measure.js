@@ -5,17 +5,13 @@
 //     node browser_measure.js CHROMIUM SECONDS WIDTHxHEIGHT GAME_URL PEER_URL
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
-const path = require('path');
-const WebSocket = require('ws');
+const { startChromium, connect } = require('../../tests/web/chromium.js');
+const { sleep, waitFor } = require('../../tests/web/page_checks.js');
 
 const [chromium, secondsArg, size, gameUrl, peerUrl] = process.argv.slice(2);
 const seconds = +secondsArg;
 const [width, height] = size.split('x').map(Number);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TICKS = 100; // USER_HZ, the unit of /proc/PID/stat on Linux
 
 // What a page says of its frames, how many so far and when the first was shown: the game's
@@ -26,70 +22,6 @@ const FIRST = `(window.tevrolinGame ? (window.tevrolinGame.presentTimes.length ?
   window.tevrolinGame.presentTimes[0] : null) : window.peerFigures ? window.peerFigures.first : null)`;
 const PAGES = { game: { url: gameUrl, frames: FRAMES, first: FIRST },
   peer: { url: peerUrl, frames: FRAMES, first: FIRST } };
-
-async function waitFor(what, test, limitMs = 60000, everyMs = 5) {
-  const end = Date.now() + limitMs;
-  for (;;) {
-    const value = await test();
-    if (value) {
-      return value;
-    }
-    if (Date.now() > end) {
-      throw new Error('timed out waiting for ' + what);
-    }
-    await sleep(everyMs);
-  }
-}
-
-function startChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tevrolin-measure-'));
-  const args = ['--headless=new', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0',
-    `--window-size=${width},${height}`, 'about:blank'];
-  if (process.getuid && process.getuid() === 0) {
-    args.unshift('--no-sandbox');
-  }
-  const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'ignore'] });
-  return { child, profile };
-}
-
-function getJson(port, route) {
-  return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: route }, (res) => {
-      let body = '';
-      res.on('data', (d) => { body += d; });
-      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
-    }).on('error', reject);
-  });
-}
-
-async function connect(browser) {
-  const portFile = path.join(browser.profile, 'DevToolsActivePort');
-  const port = await waitFor('Chromium to start', () =>
-    fs.existsSync(portFile) && +fs.readFileSync(portFile, 'utf8').split('\n')[0], 60000, 20);
-  const page = await waitFor('a page target', async () =>
-    (await getJson(port, '/json/list')).find((t) => t.type === 'page'), 60000, 20);
-  const socket = new WebSocket(page.webSocketDebuggerUrl, { perMessageDeflate: false });
-  await new Promise((resolve, reject) => { socket.on('open', resolve); socket.on('error', reject); });
-  let next = 1;
-  const pending = new Map();
-  socket.on('message', (data) => {
-    const msg = JSON.parse(data);
-    if (msg.id && pending.has(msg.id)) {
-      pending.get(msg.id)(msg);
-      pending.delete(msg.id);
-    }
-  });
-  const send = (method, params = {}) => new Promise((resolve, reject) => {
-    const id = next++;
-    pending.set(id, (msg) => (msg.error ? reject(new Error(msg.error.message)) : resolve(msg.result)));
-    socket.send(JSON.stringify({ id, method, params }));
-  });
-  const evaluate = async (expression) =>
-    (await send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-  return { send, evaluate, socket };
-}
 
 // Processor ticks of the renderer and GPU processes under a browser process.
 function rendererAndGpuTicks(root) {
@@ -133,7 +65,7 @@ function rendererAndGpuTicks(root) {
 
 async function run() {
   const names = Object.keys(PAGES);
-  const browsers = names.map(() => startChromium());
+  const browsers = names.map(() => startChromium(chromium, `${width},${height}`));
   const stop = () => {
     for (const b of browsers) {
       b.child.kill('SIGKILL');
@@ -141,11 +73,11 @@ async function run() {
   };
   process.on('SIGTERM', () => { stop(); process.exit(1); });
   try {
-    const tools = await Promise.all(browsers.map(connect));
+    const tools = await Promise.all(browsers.map((browser) => connect(browser, () => {})));
     await Promise.all(tools.map((t) => t.send('Page.enable')));
     await Promise.all(names.map((name, i) => tools[i].send('Page.navigate', { url: PAGES[name].url })));
     const first = await Promise.all(names.map((name, i) =>
-      waitFor(name + "'s first frame", () => tools[i].evaluate(PAGES[name].first))));
+      waitFor(name + "'s first frame", () => tools[i].evaluate(PAGES[name].first), 60000, 5)));
     // Where the time before the game's first frame went: each file's fetch, from navigation.
     const fetched = await tools[0].evaluate(`performance.getEntriesByType('resource').map((e) =>
       e.name.replace(/.*\\//, '') + ' ' + e.startTime.toFixed(0) + '-' + e.responseEnd.toFixed(0))
