@@ -127,6 +127,23 @@ async function firstFramesChecks(tools, name) {
   }
 }
 
+// The pointer moved over the canvas shows the cross-hair there.
+async function crossHairChecks(tools, box, name) {
+  const [cx, cy] = reference.crossAt;
+  await mouse(tools, box, 'mouseMoved', cx, cy);
+  const crossSeen = await waitFor('the cross-hair', async () => {
+    const n = differingPixels(await readBox(tools, reference.cross), reference.cross.crops[0]);
+    return n === 0 ? 'yes' : null;
+  }, 10000).catch(() => null);
+  await check(crossSeen === 'yes', `${name}the cross-hair shows at (${cx}, ${cy})`);
+}
+
+// Past the service worker, which may hold the page's files from the cases before.
+async function bypassServiceWorker(tools, bypass) {
+  await tools.send('Network.enable');
+  await tools.send('Network.setBypassServiceWorker', { bypass });
+}
+
 async function desktop(tools) {
   // One CSS pixel per picture pixel, so that an aimed pointer lands on its pixel exactly.
   await tools.send('Emulation.setDeviceMetricsOverride',
@@ -171,13 +188,7 @@ async function desktop(tools) {
   }, 20000);
   await check(steps.found > 0, `D held moved the figure right (${steps.found} steps of 2 pixels)`);
   // The pointer moved shows the cross-hair there.
-  const [cx, cy] = reference.crossAt;
-  await mouse(tools, box, 'mouseMoved', cx, cy);
-  const crossSeen = await waitFor('the cross-hair', async () => {
-    const n = differingPixels(await readBox(tools, reference.cross), reference.cross.crops[0]);
-    return n === 0 ? 'yes' : null;
-  }, 10000).catch(() => null);
-  await check(crossSeen === 'yes', `the cross-hair shows at (${cx}, ${cy})`);
+  await crossHairChecks(tools, box, '');
   // Out of the way of the search for enemies, which looks left of the figure.
   await mouse(tools, box, 'mouseMoved', W - 20, 100);
   await sleep(100);
@@ -589,9 +600,7 @@ async function phone(tools, name, width, height) {
 // A program slow to arrive or never arriving: the start screen comes up without it, and says
 // so where the program failed, rather than leaving a black page.
 async function programLate(tools) {
-  // Past the service worker, which may hold the program from an earlier visit.
-  await tools.send('Network.enable');
-  await tools.send('Network.setBypassServiceWorker', { bypass: true });
+  await bypassServiceWorker(tools, true);
   await tools.send('Fetch.enable', { patterns: [{ urlPattern: '*tevrolin.wasm*' }] });
   const held = [];
   onRequestPaused = (params) => held.push(params.requestId);
@@ -624,7 +633,7 @@ async function programLate(tools) {
   } finally {
     onRequestPaused = null;
     await tools.send('Fetch.disable');
-    await tools.send('Network.setBypassServiceWorker', { bypass: false });
+    await bypassServiceWorker(tools, false);
   }
 }
 
@@ -633,9 +642,7 @@ async function programLate(tools) {
 async function withoutSimd(tools) {
   await tools.send('Emulation.setDeviceMetricsOverride',
     { width: W, height: H, deviceScaleFactor: 1, mobile: false });
-  // Past the service worker, which keeps the other program from the cases before.
-  await tools.send('Network.enable');
-  await tools.send('Network.setBypassServiceWorker', { bypass: true });
+  await bypassServiceWorker(tools, true);
   const { identifier } = await tools.send('Page.addScriptToEvaluateOnNewDocument',
     { source: 'WebAssembly.validate = function () { return false; };' });
   try {
@@ -651,17 +658,11 @@ async function withoutSimd(tools) {
       `window.tevrolinGame.keptFrames.length >= ${reference.first.length}`));
     await firstFramesChecks(tools, 'without SIMD: ');
     // A frame played after the click: the cross-hair where the pointer went.
-    const [cx, cy] = reference.crossAt;
-    await mouse(tools, box, 'mouseMoved', cx, cy);
-    const crossSeen = await waitFor('the cross-hair', async () => {
-      const n = differingPixels(await readBox(tools, reference.cross), reference.cross.crops[0]);
-      return n === 0 ? 'yes' : null;
-    }, 10000).catch(() => null);
-    await check(crossSeen === 'yes', `without SIMD: the cross-hair shows at (${cx}, ${cy})`);
+    await crossHairChecks(tools, box, 'without SIMD: ');
     await screenshot(tools, 'without-simd-play');
   } finally {
     await tools.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
-    await tools.send('Network.setBypassServiceWorker', { bypass: false });
+    await bypassServiceWorker(tools, false);
   }
 }
 
