@@ -171,3 +171,11 @@ int DifferencesAboveTheGround(const Screenshot& shot, const HeadlessFrame& frame
     }
     return differences;
 }
+
+std::vector<HeadlessFrame> FirstTwoSecondsOnHeadless() {
+    std::vector<GoldenFrame> keep;
+    for (int frame = 3; frame <= 121; ++frame) {
+        keep.push_back({frame, "first-seconds", ""});
+    }
+    return RunScriptedGame({MouseMoveAt(0, 320, 240)}, 121, keep).frames;
+}

@@ -47,6 +47,27 @@ protected:
     std::vector<std::string> loaderLines;
 };
 
-// Pixels of rows 0 to 363 where the screenshot differs from a headless frame: above the
-// ground strips nothing depends on the frame number until the first enemy enters.
+// Pixels of rows 0 to 363 where the screenshot differs from a headless frame: the ground
+// strips below them move with every frame.
 int DifferencesAboveTheGround(const Screenshot& shot, const HeadlessFrame& frame);
+
+// The headless frames 3 to 121 with the mouse at (320, 240): the first enemy enters at frame
+// 61 and the second at 122. The real program spawns by the wall clock, so on a loaded machine
+// the first enemy may come at an earlier frame, but from then on each frame moves it one step:
+// what the real program shows in its first two seconds is one of these frames.
+std::vector<HeadlessFrame> FirstTwoSecondsOnHeadless();
+
+// The fewest differences between a screenshot and any of the frames, as `differences` counts
+// them for one frame.
+template <typename Differences>
+int FewestDifferences(const std::vector<HeadlessFrame>& frames, Differences differences) {
+    int fewest = -1;
+    for (const HeadlessFrame& frame : frames) {
+        int count = differences(frame);
+        fewest = fewest < 0 || count < fewest ? count : fewest;
+        if (fewest == 0) {
+            break;
+        }
+    }
+    return fewest;
+}

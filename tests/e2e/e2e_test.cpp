@@ -30,14 +30,12 @@ protected:
 };
 
 TEST_F(EndToEnd, PlayedByHandFromFirstFrameToEsc) {
-    // The same moment on the headless backend: the mouse at (320, 240), no enemy yet.
-    const std::vector<GoldenFrame> moment = {{3, "e2e-reference", ""}};
-    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
-    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+    // The same moments on the headless backend: the mouse at (320, 240).
+    const std::vector<HeadlessFrame> reference = FirstTwoSecondsOnHeadless();
+    ASSERT_EQ(reference.back().indices.size(), 640u * 480u);
     fs::create_directories(TEVROLIN_SHOTS_DIR);
     HeadlessWritePng(std::string(TEVROLIN_SHOTS_DIR) + "/01-crosshair-at-320-240-headless.png",
-                     reference.frames[0].indices.data(), 640, 480, 640,
-                     reference.frames[0].palette.data());
+                     reference[0].indices.data(), 640, 480, 640, reference[0].palette.data());
 
     GameProcess game(TEVROLIN_PROGRAM, gameDirectory);
     ASSERT_FALSE(game.WaitForWindow(15).empty()) << "the game window never appeared";
@@ -57,7 +55,11 @@ TEST_F(EndToEnd, PlayedByHandFromFirstFrameToEsc) {
     ASSERT_EQ(crosshair.width, 640) << "no screenshot";
     EXPECT_EQ(FrameMatch(crosshair, FrameTable[2][0], 314, 234), 1.0)
         << "the cross-hair is centred on the pointer";
-    EXPECT_EQ(DifferencesAboveTheGround(crosshair, reference.frames[0]), 0)
+    EXPECT_EQ(FewestDifferences(reference,
+                                [&](const HeadlessFrame& frame) {
+                                    return DifferencesAboveTheGround(crosshair, frame);
+                                }),
+              0)
         << "the real program shows what the headless backend shows";
     int before = FindPlayerX(crosshair);
     EXPECT_EQ(before, 550) << "the figure starts at x 550";

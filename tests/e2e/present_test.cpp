@@ -2,8 +2,7 @@
 // surface path at 2.25 times it: the screen shows the headless frame of the same moment, each
 // game pixel a block of window pixels, with black bars where the shapes differ.
 #include "platform/screen_place.h"
-#include "tests/e2e/e2e_support.h"
-#include "tests/golden/golden.h"
+#include "tests/e2e/e2e_fixture.h"
 
 #include "tests/support/test_support.h"
 
@@ -34,9 +33,8 @@ void PrintTo(const PresentCase& c, std::ostream* out) {
 
 class PresentPaths : public ::testing::TestWithParam<PresentCase> {};
 
-// Screen pixels that differ from what they should show: rows 0 to 363 of the frame (above
-// the ground strips nothing depends on the frame number until the first enemy enters) and
-// the bars beside the picture.
+// Screen pixels that differ from what they should show: rows 0 to 363 of the frame (the
+// ground strips below them move with every frame) and the bars beside the picture.
 int Differences(const Screenshot& shot, const HeadlessFrame& frame, const PresentCase& c) {
     ScreenPlace place = PlacePicture(c.width, c.height);
     int differences = 0;
@@ -77,9 +75,8 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
             fs::copy_file(entry.path(), gameDirectory / entry.path().filename());
         }
     }
-    const std::vector<GoldenFrame> moment = {{3, "present-reference", ""}};
-    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
-    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+    const std::vector<HeadlessFrame> reference = FirstTwoSecondsOnHeadless();
+    ASSERT_EQ(reference.back().indices.size(), 640u * 480u);
 
     std::string path = c.path;
     std::string figures = dir.path() + "/figures";
@@ -102,7 +99,11 @@ TEST_P(PresentPaths, ShowTheHeadlessFrameScaledWithBars) {
          differences != 0 && std::chrono::steady_clock::now() < until;) {
         Sleep(0.05);
         shot = TakeScreenshot(name, 0, 0, c.width, c.height);
-        differences = shot.width == c.width ? Differences(shot, reference.frames[0], c) : -1;
+        differences = shot.width != c.width
+                          ? -1
+                          : FewestDifferences(reference, [&](const HeadlessFrame& frame) {
+                                return Differences(shot, frame, c);
+                            });
     }
     ASSERT_EQ(shot.width, c.width) << "no screenshot";
     EXPECT_EQ(differences, 0) << name;

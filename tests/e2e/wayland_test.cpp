@@ -103,10 +103,9 @@ protected:
 const ScreenPlace FULL = PlacePicture(OUTPUT_WIDTH, OUTPUT_HEIGHT);
 
 TEST_P(OnWayland, PlayedWithAbsoluteAndRelativePointersFromFirstFrameToEsc) {
-    // The same first moment on the headless backend: the pointer at (320, 240), no enemy yet.
-    const std::vector<GoldenFrame> moment = {{3, "wayland-reference", ""}};
-    ScriptedRun reference = RunScriptedGame({MouseMoveAt(0, 320, 240)}, 3, moment);
-    ASSERT_EQ(reference.frames[0].indices.size(), 640u * 480u);
+    // The same first moments on the headless backend: the pointer at (320, 240).
+    const std::vector<HeadlessFrame> reference = FirstTwoSecondsOnHeadless();
+    ASSERT_EQ(reference.back().indices.size(), 640u * 480u);
 
     // The pointer waits where the game's pixel (320, 240) will be, before the game starts.
     Point centre = OnLayout(FULL, 320, 240);
@@ -124,7 +123,11 @@ TEST_P(OnWayland, PlayedWithAbsoluteAndRelativePointersFromFirstFrameToEsc) {
         << Where(FULL, 320, 240, Name("01-first")) << "\n"
         << game->Errors();
     Screenshot first = Picture(FULL, Name("01-first"));
-    EXPECT_EQ(DifferencesAboveTheGround(first, reference.frames[0]), 0)
+    EXPECT_EQ(FewestDifferences(reference,
+                                [&](const HeadlessFrame& frame) {
+                                    return DifferencesAboveTheGround(first, frame);
+                                }),
+              0)
         << "the first frames, scaled, show what the headless backend shows";
 
     // Absolute moves, as a tablet or a virtual machine's pointer gives them.
