@@ -447,6 +447,18 @@
     locateFile: function (name, prefix) {
       return prefix + (/\.data$/.test(name) ? 'tevrolin.data' : name);
     },
+    // The program the page's first script began to compile as it arrived.
+    instantiateWasm: function (imports, receiveInstance) {
+      window.tevrolinCompiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function (reason) {
+        console.warn('tevrolin: the program could not be started: ' + reason);
+        failedBeforeFirstFrame();
+      });
+      return {};
+    },
     // When the program was ready to start (compiled, its data in place), for scripts/measure.
     onRuntimeInitialized: function () { game.runtimeReady = performance.now(); },
     onAbort: function () {
