@@ -637,14 +637,16 @@ async function programLate(tools) {
   }
 }
 
-// A browser without WebAssembly SIMD or bulk memory, whose validate refuses the page's probe:
-// the page fetches the plain program, not the other, and it draws the same frames and plays.
+// A browser without WebAssembly SIMD or bulk memory, whose validate refuses the page's probe,
+// and (as those browsers mostly are) without streaming compilation: the page fetches the plain
+// program, not the other, compiles it from its bytes, and it draws the same frames and plays.
 async function withoutSimd(tools) {
   await tools.send('Emulation.setDeviceMetricsOverride',
     { width: W, height: H, deviceScaleFactor: 1, mobile: false });
   await bypassServiceWorker(tools, true);
   const { identifier } = await tools.send('Page.addScriptToEvaluateOnNewDocument',
-    { source: 'WebAssembly.validate = function () { return false; };' });
+    { source: 'WebAssembly.validate = function () { return false; }; ' +
+      'delete WebAssembly.compileStreaming; delete WebAssembly.instantiateStreaming;' });
   try {
     await tools.send('Page.navigate', { url: url + '?keep=' + reference.first.length });
     await waitFor('the first frame and the start screen', () => tools.evaluate(
