@@ -604,8 +604,10 @@ async function programLate(tools) {
   await tools.send('Fetch.enable', { patterns: [{ urlPattern: '*tevrolin.wasm*' }] });
   const held = [];
   onRequestPaused = (params) => held.push(params.requestId);
-  const startText = () => tools.evaluate(`!document.getElementById('start').hidden &&
-    document.querySelector('#start .go').textContent`);
+  // Asked while a page loads, the start screen may not have been parsed yet.
+  const startText = () => tools.evaluate(`(() => {
+    const go = document.querySelector('#start .go');
+    return go !== null && !document.getElementById('start').hidden && go.textContent; })()`);
   try {
     await tools.send('Page.navigate', { url });
     await waitFor('the program\'s request', () => held.length > 0);
@@ -625,10 +627,10 @@ async function programLate(tools) {
     onRequestPaused = (params) => tools.send('Fetch.failRequest',
       { requestId: params.requestId, errorReason: 'Failed' }).catch(() => null);
     await tools.send('Page.navigate', { url });
-    const said = await waitFor('the start screen of a page whose program failed', () =>
-      tools.evaluate(`/could not run/.test(document.querySelector('#start .go').textContent) &&
-        !document.getElementById('start').hidden &&
-        document.querySelector('#start .go').textContent`));
+    const said = await waitFor('the start screen of a page whose program failed', async () => {
+      const text = await startText();
+      return /could not run/.test(text) && text;
+    });
     await check(said, `without its program the page says "${said}"`);
   } finally {
     onRequestPaused = null;
