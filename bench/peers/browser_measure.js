@@ -3,6 +3,8 @@
 // its renderer and GPU processes (percent of a core), the frames a second, and the time from
 // navigation to the first frame (ms).
 //     node browser_measure.js CHROMIUM SECONDS WIDTHxHEIGHT GAME_URL PEER_URL
+// GAME_URL may also be another form of the peer page (bench/peers/web/index.html?rows=N), to
+// measure what the browser itself costs beside the peer.
 'use strict';
 
 const fs = require('fs');
@@ -95,7 +97,7 @@ async function run() {
       }
     }
     await waitFor('the game to start', () => tools[0].evaluate(
-      'window.tevrolinGame && window.tevrolinGame.started'));
+      '!window.tevrolinGame || window.tevrolinGame.started'));
     await sleep(3000);
     const sample = () => Promise.all(names.map(async (name, i) => ({
       ticks: rendererAndGpuTicks(browsers[i].child.pid),
